@@ -1,0 +1,138 @@
+#pragma once
+
+#include "frames/HikBild.h"
+#include "frames/Linienzug.h"
+#include "frames/Punkt.h"
+#include "processing/Anzeigebild.h"
+#include "processing/Aufnehmer.h"
+#include "processing/Auskunft.h"
+#include "processing/Bildempfaenger.h"
+#include "processing/Bitmap.h"
+#include "processing/Darstellung.h"
+#include "processing/Poster.h"
+#include "processing/Wasserfallempfaenger.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace glimmwarte {
+
+class Differenz;
+
+/// Turns every decoded frame into what the user sees and publishes it.
+///
+/// `verarbeiten` runs on the calling source's thread, one frame at a time. Everything else is an
+/// accessor that holds `sperre` for one copy or one assignment; heavy work never happens under it
+/// and no other lock is taken while it is held. `ansicht`/`wasserfallAnsicht` belong to the main
+/// thread, as does every task handed to the poster.
+class Verarbeiter : public std::enable_shared_from_this<Verarbeiter> {
+public:
+    /// Looks up a user-visible word ("warm", "kalt", …) and gives its translation.
+    using Uebersetzer = std::function<std::string(std::string_view)>;
+
+    /// Without a translation hook the German word itself is shown. Without a poster nothing is
+    /// handed to the views. The main-thread task holds the pipeline weakly, hence the shared owner.
+    static std::shared_ptr<Verarbeiter> erzeugen(Poster poster, Uebersetzer uebersetzen = {});
+
+    Verarbeiter(const Verarbeiter&) = delete;
+    Verarbeiter& operator=(const Verarbeiter&) = delete;
+
+    void verarbeiten(const HikBild& bild);
+
+    Darstellung darstellung() const;
+    /// Stores the settings; a change of `differenz` asks for a new reference, a change of
+    /// `superres` for a new stack.
+    void darstellung(const Darstellung& neu);
+    /// The mouse position in picture coordinates, absent outside the picture.
+    void fadenkreuz(std::optional<Punkt> punkt);
+    void linie(Linienzug linie);
+    /// Asks for a new difference reference from the next frame on.
+    void neuerBezug();
+    std::shared_ptr<Aufnehmer> aufnahme() const;
+    void aufnahme(std::shared_ptr<Aufnehmer> aufnehmer);
+    std::optional<HikBild> letztes() const;
+    std::optional<Anzeigebild> anzeige() const;
+    /// Frames published since the last call; reads and resets in one hold.
+    std::int64_t zaehler();
+    /// Whether a difference reference exists, so that a difference image can be shown.
+    bool differenzBereit() const;
+    /// The value under `punkt` of the last published frame; both fields absent outside the
+    /// 256 × 192 picture or before the first frame.
+    Auskunft auskunft(Punkt punkt) const;
+
+    /// Main thread only.
+    void ansicht(std::weak_ptr<Bildempfaenger> empfaenger);
+    void wasserfallAnsicht(std::weak_ptr<Wasserfallempfaenger> empfaenger);
+
+private:
+    /// A value image of 256 × 192 floats and whatever keeps it alive.
+    struct Wertebild {
+        std::shared_ptr<const void> halter;
+        std::span<const float> werte;
+    };
+    /// What `auskunft` needs of the last frame.
+    struct Aktuell {
+        Wertebild werte;
+        float lo = 0;
+        float hi = 0;
+        bool differenz = false;
+    };
+    /// The copy taken at the start of a frame.
+    struct Schnappschuss {
+        Darstellung darstellung;
+        Linienzug linie;
+        std::optional<Punkt> fadenkreuz;
+        bool bezugNeu = false;
+        bool staplerNeu = false;
+    };
+    /// Everything one frame's roads decide before it is published.
+    struct Lauf {
+        std::optional<Bitmap> bitmap;
+        Punkt warm;
+        Punkt kalt;
+        std::string warmText;
+        std::string kaltText;
+        Wertebild werte;
+        float lo = 0;
+        float hi = 0;
+        std::optional<std::string> hinweis;
+        bool differenzGezeigt = false;
+        std::optional<Punkt> fadenkreuz;
+        std::optional<Bitmap> wasserfallBild;
+    };
+
+    Verarbeiter(Poster poster, Uebersetzer uebersetzen);
+
+    Schnappschuss schnappschuss();
+    Lauf vorgaben(const HikBild& bild, const Schnappschuss& s) const;
+    std::string text(std::string_view wort) const;
+    void zeigen(Anzeigebild anzeige, const Darstellung& darstellung, std::optional<Bitmap> wasserfallBild);
+
+    const Poster _poster;
+    const Uebersetzer _uebersetzen;
+
+    mutable std::mutex sperre;
+    Darstellung _darstellung;
+    std::optional<HikBild> _letztes;
+    std::optional<Anzeigebild> _anzeige;
+    std::int64_t _zaehler = 0;
+    std::shared_ptr<Aufnehmer> _aufnahme;
+    std::optional<Punkt> _fadenkreuz;
+    Linienzug _linie{{16, 96}, {239, 96}};
+    std::optional<Aktuell> _aktuell;
+    bool bezugNeuGewuenscht = true;
+    bool staplerNeuGewuenscht = true;
+    /// The difference reference; shared and immutable, so reading it under the lock is one copy.
+    std::shared_ptr<const Differenz> _differenz;
+
+    std::weak_ptr<Bildempfaenger> _ansicht;
+    std::weak_ptr<Wasserfallempfaenger> _wasserfallAnsicht;
+};
+
+} // namespace glimmwarte
