@@ -1,0 +1,86 @@
+#include "Lauf.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace glimmwarte::test {
+
+TempOrdner::TempOrdner() {
+    std::string muster = (std::filesystem::temp_directory_path() / "glimmwarte-XXXXXX").string();
+    if (::mkdtemp(muster.data()) == nullptr) {
+        throw std::system_error(errno, std::generic_category(), "mkdtemp");
+    }
+    _pfad = muster;
+}
+
+TempOrdner::~TempOrdner() {
+    std::error_code egal;
+    std::filesystem::remove_all(_pfad, egal);
+}
+
+namespace {
+
+std::string lesen(const std::filesystem::path& pfad) {
+    std::ifstream datei(pfad, std::ios::binary);
+    std::ostringstream inhalt;
+    inhalt << datei.rdbuf();
+    return inhalt.str();
+}
+
+} // namespace
+
+Lauf ausfuehren(const std::string& programm, const std::vector<std::string>& argumente) {
+    const TempOrdner ordner;
+    const std::string aus = (ordner / "aus").string();
+    const std::string fehler = (ordner / "fehler").string();
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(programm.c_str()));
+    for (const auto& a : argumente) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addopen(&aktionen, 1, aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&aktionen, 2, fehler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&aktionen);
+    if (rc != 0) {
+        throw std::system_error(rc, std::generic_category(), "posix_spawn " + programm);
+    }
+    int zustand = 0;
+    while (::waitpid(pid, &zustand, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::system_error(errno, std::generic_category(), "waitpid");
+        }
+    }
+    Lauf lauf;
+    lauf.status = WIFEXITED(zustand) ? WEXITSTATUS(zustand) : 128 + WTERMSIG(zustand);
+    lauf.aus = lesen(aus);
+    lauf.fehler = lesen(fehler);
+    return lauf;
+}
+
+std::vector<std::string> zeilen(const std::string& text) {
+    std::vector<std::string> z;
+    std::istringstream strom(text);
+    for (std::string zeile; std::getline(strom, zeile);) {
+        if (!zeile.empty()) {
+            z.push_back(zeile);
+        }
+    }
+    return z;
+}
+
+} // namespace glimmwarte::test
