@@ -42,7 +42,7 @@ void Verarbeiter::verarbeiten(const HikBild& bild) {
     // 7. Waterfall row and bitmap: part of the waterfall stage.
     // 8. Heat tone and the crosshair it sounds: part of the tone stage.
 
-    // 9.
+    // 9. The display image; the line only while the waterfall tool is on.
     Anzeigebild anzeige{std::move(*lauf.bitmap),
                         lauf.warm,
                         lauf.kalt,
@@ -68,7 +68,7 @@ void Verarbeiter::verarbeiten(const HikBild& bild) {
         aufnehmer->anhaengen(anzeige, bild, d);
     }
 
-    // 12.
+    // 12. Hand the images to the views on the main thread.
     zeigen(std::move(anzeige), d, std::move(lauf.wasserfallBild));
 }
 

@@ -71,6 +71,8 @@ public:
     void wasserfallAnsicht(std::weak_ptr<Wasserfallempfaenger> empfaenger);
 
 private:
+    friend class VerarbeiterEinblick; // tests read the request flags
+
     /// A value image of 256 × 192 floats and whatever keeps it alive.
     struct Wertebild {
         std::shared_ptr<const void> halter;
