@@ -1,7 +1,8 @@
 #include "Dateiabbild.h"
 
+#include "tools/Fehler.h"
+
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,21 +12,6 @@
 namespace glimmwarte {
 
 namespace {
-
-std::string ursache(int fehler) {
-    switch (fehler) {
-    case ENOENT:
-    case ENOTDIR:
-        return "nicht gefunden";
-    case EACCES:
-    case EPERM:
-        return "keine Leseberechtigung";
-    case EISDIR:
-        return "ist ein Ordner";
-    default:
-        return std::string("nicht lesbar (") + std::strerror(fehler) + ")";
-    }
-}
 
 class Deskriptor {
 public:
@@ -46,7 +32,7 @@ private:
 } // namespace
 
 std::variant<std::shared_ptr<const Dateiabbild>, std::string> Dateiabbild::oeffnen(const std::string& pfad) {
-    auto meldung = [&](int fehler) { return "Datei " + pfad + ": " + ursache(fehler); };
+    auto meldung = [&](int fehler) { return "Datei " + pfad + ": " + fehlerUrsache(fehler); };
     // O_NONBLOCK keeps a FIFO from blocking the open; it is rejected as not a plain file below.
     const Deskriptor datei(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (datei.fd() < 0) {

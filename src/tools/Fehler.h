@@ -24,4 +24,7 @@ private:
     std::string _aufruf;
 };
 
+/// A short German description of the system error number `fehler`.
+std::string fehlerUrsache(int fehler);
+
 } // namespace glimmwarte
