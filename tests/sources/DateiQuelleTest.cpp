@@ -1,0 +1,228 @@
+#include "sources/DateiQuelle.h"
+#include "Signal.h"
+#include "frames/RohRahmen.h"
+#include "frames/Rohdatei.h"
+#include "sources/Abbildung.h"
+#include "sources/ManuelleUhr.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <unistd.h>
+#include <variant>
+
+using namespace glimmwarte;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempOrdner {
+public:
+    TempOrdner() {
+        std::string muster = (fs::temp_directory_path() / "glimmwarte-quellen-XXXXXX").string();
+        if (!::mkdtemp(muster.data())) {
+            throw std::runtime_error("mkdtemp");
+        }
+        _pfad = muster;
+    }
+    ~TempOrdner() { fs::remove_all(_pfad); }
+    const fs::path& pfad() const { return _pfad; }
+
+private:
+    fs::path _pfad;
+};
+
+// n frames whose values are all 1000 + frame number, then `rest` bytes of filler.
+fs::path aufnahme(const fs::path& pfad, int n, std::size_t rest) {
+    std::ofstream aus(pfad, std::ios::binary);
+    for (int i = 0; i < n; ++i) {
+        const auto roh =
+            rohRahmen(std::vector<std::uint16_t>(HikBild::pixel, static_cast<std::uint16_t>(1000 + i)));
+        aus.write(reinterpret_cast<const char*>(roh.data()), static_cast<std::streamsize>(roh.size()));
+    }
+    const std::string fuell(rest, '\x55');
+    aus.write(fuell.data(), static_cast<std::streamsize>(fuell.size()));
+    return pfad;
+}
+
+// Everything a source said, in order: a state or the first value of a frame.
+struct Mitschrift {
+    std::mutex m;
+    std::vector<std::variant<QuellenZustand, int>> folge;
+
+    Bildquelle::Liefern liefern() {
+        return [this](const HikBild& b) {
+            std::lock_guard lock(m);
+            folge.emplace_back(static_cast<int>(b.werte()[0]) - 1000);
+        };
+    }
+    Bildquelle::Melden melden() {
+        return [this](const QuellenZustand& z) {
+            std::lock_guard lock(m);
+            folge.emplace_back(z);
+        };
+    }
+    std::vector<int> bilder() {
+        std::lock_guard lock(m);
+        std::vector<int> b;
+        for (const auto& e : folge) {
+            if (const int* n = std::get_if<int>(&e)) {
+                b.push_back(*n);
+            }
+        }
+        return b;
+    }
+};
+
+struct Abspielen {
+    std::shared_ptr<ManuelleUhr> uhr = std::make_shared<ManuelleUhr>();
+    Mitschrift mitschrift;
+    std::shared_ptr<DateiQuelle> quelle;
+
+    explicit Abspielen(const fs::path& pfad) : quelle(std::make_shared<DateiQuelle>(pfad, uhr)) {
+        quelle->starten(mitschrift.liefern(), mitschrift.melden());
+    }
+    // The first tick is due at the start; each 40 ms bring one more.
+    std::vector<int> ticks(int n) {
+        uhr->vorstellen(0ms);
+        for (int i = 1; i < n; ++i) {
+            uhr->vorstellen(DateiQuelle::periode);
+        }
+        return mitschrift.bilder();
+    }
+};
+
+} // namespace
+
+TEST(DateiQuelle, EinBildWiederholtSichAlle40ms) {
+    TempOrdner ordner;
+    Abspielen a(aufnahme(ordner.pfad() / "eins.yuyv", 1, 0));
+    EXPECT_EQ(a.ticks(5), (std::vector<int>{0, 0, 0, 0, 0}));
+    // Nothing between the deadlines.
+    a.uhr->vorstellen(39ms);
+    EXPECT_EQ(a.mitschrift.bilder().size(), 5U);
+    a.quelle->stoppen();
+}
+
+TEST(DateiQuelle, DreiBilderUndRestLaufenImKreis) {
+    TempOrdner ordner;
+    Abspielen a(aufnahme(ordner.pfad() / "drei.yuyv", 3, 1000));
+    EXPECT_EQ(a.ticks(8), (std::vector<int>{0, 1, 2, 0, 1, 2, 0, 1}));
+    a.quelle->stoppen();
+}
+
+TEST(DateiQuelle, DateiZustandKommtVorDemErstenBild) {
+    TempOrdner ordner;
+    Abspielen a(aufnahme(ordner.pfad() / "Flur 3.yuyv", 2, 0));
+    {
+        // Reported inside `starten`, before any tick.
+        std::lock_guard lock(a.mitschrift.m);
+        ASSERT_EQ(a.mitschrift.folge.size(), 1U);
+        EXPECT_EQ(std::get<QuellenZustand>(a.mitschrift.folge[0]), QuellenZustand::datei("Flur 3.yuyv"));
+    }
+    a.ticks(2);
+    std::lock_guard lock(a.mitschrift.m);
+    ASSERT_EQ(a.mitschrift.folge.size(), 3U);
+    EXPECT_EQ(std::get<int>(a.mitschrift.folge[1]), 0);
+    EXPECT_EQ(std::get<int>(a.mitschrift.folge[2]), 1);
+}
+
+TEST(DateiQuelle, UnbrauchbareDateienMeldenKeineKamera) {
+    TempOrdner ordner;
+    aufnahme(ordner.pfad() / "leer.yuyv", 0, 0);
+    aufnahme(ordner.pfad() / "knapp.yuyv", 0, HikBild::rohBytes - 1);
+    fs::create_directory(ordner.pfad() / "ordner.yuyv");
+    const fs::path faelle[] = {ordner.pfad() / "leer.yuyv", ordner.pfad() / "knapp.yuyv",
+                               ordner.pfad() / "fehlt.yuyv", ordner.pfad() / "ordner.yuyv", "/dev/zero"};
+    for (const auto& pfad : faelle) {
+        Abspielen a(pfad);
+        a.ticks(3);
+        std::lock_guard lock(a.mitschrift.m);
+        ASSERT_EQ(a.mitschrift.folge.size(), 1U) << pfad;
+        EXPECT_EQ(std::get<QuellenZustand>(a.mitschrift.folge[0]), QuellenZustand::keineKamera()) << pfad;
+        EXPECT_FALSE(a.quelle->warteschlange().naechsteFrist()) << "kein Takt für " << pfad;
+    }
+}
+
+TEST(DateiQuelle, NachStoppenKommtNichtsMehr) {
+    TempOrdner ordner;
+    Abspielen a(aufnahme(ordner.pfad() / "zwei.yuyv", 2, 0));
+    a.ticks(3);
+    a.quelle->stoppen();
+    a.uhr->vorstellen(1s);
+    EXPECT_EQ(a.mitschrift.bilder(), (std::vector<int>{0, 1, 0}));
+}
+
+TEST(DateiQuelle, StoppenWartetAufDenLaufendenTick) {
+    TempOrdner ordner;
+    const auto pfad = aufnahme(ordner.pfad() / "eins.yuyv", 1, 0);
+    test::Signal s;
+    bool imTick = false;
+    bool frei = false;
+    std::atomic<bool> gestoppt = false;
+    std::atomic<int> nachStoppen = 0;
+    auto quelle = std::make_shared<DateiQuelle>(pfad);
+    quelle->starten(
+        [&](const HikBild&) {
+            if (gestoppt) {
+                ++nachStoppen;
+            }
+            s.aendern([&] { imTick = true; });
+            s.warten([&] { return frei; });
+        },
+        [](const QuellenZustand&) {});
+    ASSERT_TRUE(s.warten([&] { return imTick; }));
+    std::thread stopper([&] {
+        quelle->stoppen();
+        gestoppt = true;
+    });
+    std::this_thread::sleep_for(30ms);
+    EXPECT_FALSE(gestoppt) << "stoppen kam zurück, während ein Tick lief";
+    s.aendern([&] { frei = true; });
+    stopper.join();
+    EXPECT_TRUE(gestoppt);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(nachStoppen, 0);
+}
+
+TEST(DateiQuelle, StartenVerlangtGeteilteEigentuemerschaft) {
+    DateiQuelle quelle("/gibt/es/nicht.yuyv");
+    EXPECT_THROW(quelle.starten([](const HikBild&) {}, [](const QuellenZustand&) {}), std::logic_error);
+}
+
+TEST(Abbildung, LesenUndAbbildenGebenDieselbenBytes) {
+    TempOrdner ordner;
+    const auto pfad = aufnahme(ordner.pfad() / "a.yuyv", 2, 77);
+    const auto abgebildet = dateiLaden(pfad);
+    const auto gelesen = dateiLaden(pfad, Laden::lesen);
+    ASSERT_TRUE(abgebildet && gelesen);
+    ASSERT_EQ(abgebildet->size(), 2U * HikBild::rohBytes + 77);
+    EXPECT_TRUE(std::equal(abgebildet->bytes().begin(), abgebildet->bytes().end(), gelesen->bytes().begin(),
+                           gelesen->bytes().end()));
+
+    int fehler = 0;
+    EXPECT_FALSE(Abbildung::oeffnen(ordner.pfad(), &fehler));
+    EXPECT_EQ(fehler, EINVAL);
+    EXPECT_FALSE(Abbildung::oeffnen(ordner.pfad() / "fehlt", &fehler));
+    EXPECT_EQ(fehler, ENOENT);
+    for (auto art : {Laden::abbildenWoMoeglich, Laden::lesen}) {
+        EXPECT_FALSE(dateiLaden(ordner.pfad(), art));
+        EXPECT_FALSE(dateiLaden("/dev/zero", art));
+        const auto leer = dateiLaden(aufnahme(ordner.pfad() / "leer", 0, 0), art);
+        ASSERT_TRUE(leer);
+        EXPECT_EQ(leer->size(), 0U);
+    }
+}
+
+TEST(Abbildung, PufferHaeltDieAbbildungUeberDieDateiHinaus) {
+    TempOrdner ordner;
+    const auto pfad = aufnahme(ordner.pfad() / "a.yuyv", 1, 0);
+    auto puffer = dateiLaden(pfad);
+    ASSERT_TRUE(puffer);
+    fs::remove(pfad);
+    const Bytepuffer kopie = *puffer;
+    puffer.reset();
+    EXPECT_EQ(Rohdatei(kopie).bild(0)->werte()[0], 1000);
+}
