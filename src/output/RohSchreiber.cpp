@@ -1,0 +1,55 @@
+#include "output/RohSchreiber.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace glimmwarte {
+
+Ergebnis<RohSchreiber, std::string> RohSchreiber::oeffnen(const std::filesystem::path& pfad) {
+    const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return "Die Rohdatei konnte nicht angelegt werden (" + std::system_category().message(errno) + ").";
+    }
+    return RohSchreiber(fd);
+}
+
+RohSchreiber::RohSchreiber(RohSchreiber&& anderer) noexcept : _fd(std::exchange(anderer._fd, -1)) {}
+
+RohSchreiber& RohSchreiber::operator=(RohSchreiber&& anderer) noexcept {
+    if (this != &anderer) {
+        schliessen();
+        _fd = std::exchange(anderer._fd, -1);
+    }
+    return *this;
+}
+
+RohSchreiber::~RohSchreiber() {
+    schliessen();
+}
+
+bool RohSchreiber::schreiben(std::span<const std::uint8_t> bytes) {
+    while (_fd >= 0 && !bytes.empty()) {
+        const ssize_t n = ::write(_fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            schliessen();
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return _fd >= 0;
+}
+
+void RohSchreiber::schliessen() {
+    if (_fd >= 0) {
+        ::close(_fd);
+        _fd = -1;
+    }
+}
+
+} // namespace glimmwarte

@@ -1,0 +1,292 @@
+#include "output/VideoSchreiber.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include <system_error>
+
+namespace glimmwarte {
+
+namespace {
+
+using ffmpeg::meldung;
+
+struct Woerterbuch {
+    AVDictionary* d = nullptr;
+    ~Woerterbuch() { av_dict_free(&d); }
+};
+
+} // namespace
+
+Ergebnis<std::unique_ptr<VideoSchreiber>, std::string>
+VideoSchreiber::oeffnen(const std::filesystem::path& pfad) {
+    // Failures come back as values; FFmpeg's own console chatter would only be noise.
+    static std::once_flag stumm;
+    std::call_once(stumm, [] { av_log_set_level(AV_LOG_QUIET); });
+    std::unique_ptr<VideoSchreiber> s(new VideoSchreiber());
+    const std::string name = pfad.string();
+
+    AVFormatContext* format = nullptr;
+    int r = avformat_alloc_output_context2(&format, nullptr, "mp4", name.c_str());
+    if (r < 0 || format == nullptr) {
+        return meldung("Der MP4-Schreiber konnte nicht eingerichtet werden", r < 0 ? r : AVERROR(ENOMEM));
+    }
+    s->_format.reset(format);
+
+    const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
+    if (h264 == nullptr) {
+        return meldung("Der H.264-Kodierer libx264 ist nicht vorhanden", AVERROR_ENCODER_NOT_FOUND);
+    }
+    s->_strom = avformat_new_stream(format, nullptr);
+    s->_codec.reset(avcodec_alloc_context3(h264));
+    s->_paket.reset(av_packet_alloc());
+    s->_bgra.reset(av_frame_alloc());
+    s->_yuv.reset(av_frame_alloc());
+    if (s->_strom == nullptr || !s->_codec || !s->_paket || !s->_bgra || !s->_yuv) {
+        return meldung("Der H.264-Kodierer konnte nicht eingerichtet werden", AVERROR(ENOMEM));
+    }
+
+    AVCodecContext* c = s->_codec.get();
+    c->codec_id = AV_CODEC_ID_H264;
+    c->width = breite;
+    c->height = hoehe;
+    c->bit_rate = bitrate;
+    c->time_base = AVRational{1, 25};
+    c->framerate = AVRational{25, 1};
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    // The palette's colours are converted with the BT.709 matrix into limited range; the stream
+    // says so, or players would guess BT.601 and shift the hues.
+    c->color_range = AVCOL_RANGE_MPEG;
+    c->colorspace = AVCOL_SPC_BT709;
+    c->color_primaries = AVCOL_PRI_BT709;
+    c->color_trc = AVCOL_TRC_BT709;
+    if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    s->_strom->time_base = c->time_base;
+
+    {
+        // No lookahead: a picture is encoded when it is handed over, and live recording leaves
+        // a core for the rest.
+        Woerterbuch optionen;
+        av_dict_set(&optionen.d, "preset", "veryfast", 0);
+        av_dict_set(&optionen.d, "tune", "zerolatency", 0);
+        r = avcodec_open2(c, h264, &optionen.d);
+        if (r < 0) {
+            return meldung("Der H.264-Kodierer konnte nicht geöffnet werden", r);
+        }
+    }
+    r = avcodec_parameters_from_context(s->_strom->codecpar, c);
+    if (r < 0) {
+        return meldung("Der Videostrom konnte nicht beschrieben werden", r);
+    }
+
+    for (auto [frame, art] :
+         {std::pair{s->_bgra.get(), AV_PIX_FMT_BGRA}, std::pair{s->_yuv.get(), AV_PIX_FMT_YUV420P}}) {
+        frame->format = art;
+        frame->width = breite;
+        frame->height = hoehe;
+        r = av_frame_get_buffer(frame, 0);
+        if (r < 0) {
+            return meldung("Der Bildspeicher für das Video konnte nicht angelegt werden", r);
+        }
+    }
+    s->_yuv->color_range = AVCOL_RANGE_MPEG;
+    s->_yuv->colorspace = AVCOL_SPC_BT709;
+    s->_yuv->color_primaries = AVCOL_PRI_BT709;
+    s->_yuv->color_trc = AVCOL_TRC_BT709;
+
+    s->_sws.reset(sws_getContext(breite, hoehe, AV_PIX_FMT_BGRA, breite, hoehe, AV_PIX_FMT_YUV420P,
+                                 SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!s->_sws) {
+        return meldung("Die Farbumrechnung für das Video konnte nicht eingerichtet werden", AVERROR(EINVAL));
+    }
+    // Source full range RGB, destination BT.709 limited range.
+    r = sws_setColorspaceDetails(s->_sws.get(), sws_getCoefficients(SWS_CS_ITU709), 1,
+                                 sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+    if (r < 0) {
+        return meldung("Die Farbumrechnung für das Video konnte nicht eingerichtet werden", AVERROR(ENOTSUP));
+    }
+
+    // "file:" keeps a name with a colon from being read as a protocol.
+    r = avio_open(&format->pb, ("file:" + name).c_str(), AVIO_FLAG_WRITE);
+    if (r < 0) {
+        return meldung("Die Videodatei konnte nicht angelegt werden", r);
+    }
+    {
+        Woerterbuch optionen;
+        av_dict_set(&optionen.d, "movflags", "+faststart", 0);
+        r = avformat_write_header(format, &optionen.d);
+    }
+    if (r < 0) {
+        avio_closep(&format->pb);
+        // Only a file of our own making goes; a device or pipe given as the target stays.
+        std::error_code egal;
+        if (std::filesystem::is_regular_file(pfad, egal)) {
+            std::filesystem::remove(pfad, egal);
+        }
+        return meldung("Die Videodatei konnte nicht angelegt werden", r);
+    }
+
+    s->_faden = std::thread([roh = s.get()] { roh->laufen(); });
+    return s;
+}
+
+VideoSchreiber::~VideoSchreiber() {
+    {
+        std::lock_guard sperre(_mutex);
+        _schluss = true;
+    }
+    _signal.notify_all();
+    if (!_faden.joinable()) {
+        return;
+    }
+    // The completion may drop the last owner on the encoder thread itself; that thread touches
+    // nothing of the writer after the completion returns.
+    if (_faden.get_id() == std::this_thread::get_id()) {
+        _faden.detach();
+    } else {
+        _faden.join();
+    }
+}
+
+std::optional<VideoSchreiber::Flaeche> VideoSchreiber::flaeche() {
+    {
+        std::lock_guard sperre(_mutex);
+        if (_beschaeftigt || _schluss) {
+            return std::nullopt;
+        }
+    }
+    if (av_frame_make_writable(_bgra.get()) < 0) {
+        return std::nullopt;
+    }
+    return Flaeche{_bgra->data[0], _bgra->linesize[0]};
+}
+
+bool VideoSchreiber::uebergeben(std::int64_t slot) {
+    {
+        std::lock_guard sperre(_mutex);
+        if (_beschaeftigt || _schluss) {
+            return false;
+        }
+        _beschaeftigt = true;
+        _slot = slot;
+    }
+    _signal.notify_all();
+    return true;
+}
+
+void VideoSchreiber::warteBisFrei() {
+    std::unique_lock sperre(_mutex);
+    _signal.wait(sperre, [this] { return !_beschaeftigt; });
+}
+
+void VideoSchreiber::abschliessen(Abschluss fertig) {
+    {
+        std::lock_guard sperre(_mutex);
+        if (_schluss) {
+            return;
+        }
+        _schluss = true;
+        _fertig = std::move(fertig);
+    }
+    _signal.notify_all();
+}
+
+void VideoSchreiber::laufen() {
+    std::unique_lock sperre(_mutex);
+    for (;;) {
+        _signal.wait(sperre, [this] { return _beschaeftigt || _schluss; });
+        if (_beschaeftigt) {
+            const std::int64_t slot = _slot;
+            sperre.unlock();
+            kodieren(slot);
+            sperre.lock();
+            _beschaeftigt = false;
+            _signal.notify_all();
+            continue;
+        }
+        Abschluss fertig = std::move(_fertig);
+        sperre.unlock();
+        std::optional<std::string> fehler = beenden();
+        if (fertig) {
+            fertig(std::move(fehler));
+        }
+        return;
+    }
+}
+
+void VideoSchreiber::merken(std::string fehler) {
+    if (!_fehler) {
+        _fehler = std::move(fehler);
+    }
+}
+
+void VideoSchreiber::kodieren(std::int64_t slot) {
+    // After the first failure the file is broken anyway; the error waits for the completion.
+    if (_fehler) {
+        return;
+    }
+    int r = av_frame_make_writable(_yuv.get());
+    if (r < 0) {
+        merken(meldung("Ein Bild konnte nicht für das Video vorbereitet werden", r));
+        return;
+    }
+    sws_scale(_sws.get(), _bgra->data, _bgra->linesize, 0, hoehe, _yuv->data, _yuv->linesize);
+    _yuv->pts = slot;
+    r = avcodec_send_frame(_codec.get(), _yuv.get());
+    if (r < 0) {
+        merken(meldung("Ein Bild konnte nicht kodiert werden", r));
+        return;
+    }
+    paketeSchreiben();
+}
+
+void VideoSchreiber::paketeSchreiben() {
+    for (;;) {
+        int r = avcodec_receive_packet(_codec.get(), _paket.get());
+        if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) {
+            return;
+        }
+        if (r < 0) {
+            merken(meldung("Ein Bild konnte nicht kodiert werden", r));
+            return;
+        }
+        // Every picture lasts one slot, so the last one is counted and shown as well.
+        _paket->duration = 1;
+        av_packet_rescale_ts(_paket.get(), _codec->time_base, _strom->time_base);
+        _paket->stream_index = _strom->index;
+        r = av_interleaved_write_frame(_format.get(), _paket.get());
+        if (r < 0) {
+            merken(meldung("Die Videodatei konnte nicht weitergeschrieben werden", r));
+            return;
+        }
+    }
+}
+
+std::optional<std::string> VideoSchreiber::beenden() {
+    if (!_fehler) {
+        const int r = avcodec_send_frame(_codec.get(), nullptr);
+        if (r < 0) {
+            merken(meldung("Der H.264-Kodierer konnte nicht geleert werden", r));
+        } else {
+            paketeSchreiben();
+        }
+    }
+    // The trailer is tried even after a failure: it may still make the part written so far playable.
+    int r = av_write_trailer(_format.get());
+    if (r < 0) {
+        merken(meldung("Die Videodatei konnte nicht abgeschlossen werden", r));
+    }
+    r = avio_closep(&_format->pb);
+    if (r < 0) {
+        merken(meldung("Die Videodatei konnte nicht abgeschlossen werden", r));
+    }
+    _sws.reset();
+    _codec.reset();
+    _format.reset();
+    return _fehler;
+}
+
+} // namespace glimmwarte
