@@ -16,12 +16,14 @@ Ergebnis<RohSchreiber, std::string> RohSchreiber::oeffnen(const std::filesystem:
     return RohSchreiber(fd);
 }
 
-RohSchreiber::RohSchreiber(RohSchreiber&& anderer) noexcept : _fd(std::exchange(anderer._fd, -1)) {}
+RohSchreiber::RohSchreiber(RohSchreiber&& anderer) noexcept
+    : _fd(std::exchange(anderer._fd, -1)), _laenge(anderer._laenge) {}
 
 RohSchreiber& RohSchreiber::operator=(RohSchreiber&& anderer) noexcept {
     if (this != &anderer) {
         schliessen();
         _fd = std::exchange(anderer._fd, -1);
+        _laenge = anderer._laenge;
     }
     return *this;
 }
@@ -31,18 +33,26 @@ RohSchreiber::~RohSchreiber() {
 }
 
 bool RohSchreiber::schreiben(std::span<const std::uint8_t> bytes) {
+    const std::size_t ganz = bytes.size();
     while (_fd >= 0 && !bytes.empty()) {
         const ssize_t n = ::write(_fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
+            // The file ends with the last frame that went in whole; if even that fails, readers
+            // still skip an incomplete tail.
+            [[maybe_unused]] const int egal = ::ftruncate(_fd, static_cast<off_t>(_laenge));
             schliessen();
             return false;
         }
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
-    return _fd >= 0;
+    if (_fd < 0) {
+        return false;
+    }
+    _laenge += ganz;
+    return true;
 }
 
 void RohSchreiber::schliessen() {

@@ -23,7 +23,7 @@ public:
     ~RohSchreiber();
 
     bool offen() const { return _fd >= 0; }
-    /// Writes all of `bytes`, or closes the file. False when nothing (or not all) was written.
+    /// Writes all of `bytes`, or cuts off what got through, closes the file and gives false.
     bool schreiben(std::span<const std::uint8_t> bytes);
     /// Closing errors are of no use to anyone at this point and are ignored.
     void schliessen();
@@ -31,6 +31,7 @@ public:
 private:
     explicit RohSchreiber(int fd) : _fd(fd) {}
     int _fd = -1;
+    std::size_t _laenge = 0;
 };
 
 } // namespace glimmwarte

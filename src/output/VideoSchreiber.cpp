@@ -1,10 +1,12 @@
 #include "output/VideoSchreiber.h"
 
+#include "output/EigeneDatei.h"
+
 extern "C" {
 #include <libavutil/opt.h>
 }
 
-#include <system_error>
+#include <mutex>
 
 namespace glimmwarte {
 
@@ -121,11 +123,7 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad) {
     }
     if (r < 0) {
         avio_closep(&format->pb);
-        // Only a file of our own making goes; a device or pipe given as the target stays.
-        std::error_code egal;
-        if (std::filesystem::is_regular_file(pfad, egal)) {
-            std::filesystem::remove(pfad, egal);
-        }
+        eigeneDateiEntfernen(pfad);
         return meldung("Die Videodatei konnte nicht angelegt werden", r);
     }
 

@@ -1,0 +1,103 @@
+#include "output/Aufnahme.h"
+
+#include "output/EigeneDatei.h"
+#include "output/Zeichner.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace glimmwarte {
+
+Aufnahme::Aufnahme(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
+                   std::shared_ptr<const Uhr> uhr)
+    : _videoURL(std::move(videoURL)), _rohURL(std::move(rohURL)), _uhr(std::move(uhr)),
+      _beginn(_uhr->jetzt()) {}
+
+Ergebnis<std::shared_ptr<Aufnahme>, std::string>
+Aufnahme::anlegen(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
+                  std::shared_ptr<const Uhr> uhr) {
+    std::shared_ptr<Aufnahme> a(new Aufnahme(std::move(videoURL), std::move(rohURL), std::move(uhr)));
+    auto schreiber = VideoSchreiber::oeffnen(a->_videoURL);
+    if (!schreiber) {
+        return schreiber.fehler();
+    }
+    a->_schreiber = std::move(schreiber.wert());
+    if (a->_rohURL) {
+        auto roh = RohSchreiber::oeffnen(*a->_rohURL);
+        if (!roh) {
+            // A recording that cannot start leaves nothing behind.
+            a->_schreiber.reset();
+            eigeneDateiEntfernen(a->_videoURL);
+            return roh.fehler();
+        }
+        a->_roh.emplace(std::move(roh.wert()));
+    }
+    return a;
+}
+
+void Aufnahme::anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const Darstellung& darstellung) {
+    std::lock_guard sperre(_sperre);
+    if (_fertig) {
+        return;
+    }
+    const std::chrono::duration<double> t = _uhr->jetzt() - _beginn;
+    // Halves away from zero.
+    const std::int64_t n = std::llround(t.count() * 25.0);
+    if (n <= _letzteNummer) {
+        return;
+    }
+    const auto flaeche = _schreiber->flaeche();
+    if (!flaeche) {
+        return;
+    }
+    {
+        QImage bild(flaeche->daten, VideoSchreiber::breite, VideoSchreiber::hoehe, flaeche->zeilenBytes,
+                    QImage::Format_RGB32);
+        QPainter maler(&bild);
+        if (maler.isActive()) {
+            Zeichner::gross(maler, VideoSchreiber::breite, VideoSchreiber::hoehe, anzeige, darstellung);
+        }
+    }
+    if (!_schreiber->uebergeben(n)) {
+        return;
+    }
+    _letzteNummer = n;
+    ++_bilder;
+    if (_roh && !_roh->schreiben(roh.roh())) {
+        // The raw file ends with the last whole frame it got; the video goes on without it.
+        _roh.reset();
+    }
+}
+
+void Aufnahme::beenden(Abschluss fertig) {
+    std::lock_guard sperre(_sperre);
+    if (_fertig) {
+        return;
+    }
+    _fertig = true;
+    _roh.reset();
+    _schreiber->abschliessen(
+        [video = _videoURL, bilder = _bilder, fertig = std::move(fertig)](std::optional<std::string> fehler) {
+            if (fertig) {
+                fertig(video, bilder, std::move(fehler));
+            }
+        });
+}
+
+void Aufnahme::warteAufKodierer() {
+    _schreiber->warteBisFrei();
+}
+
+std::int64_t Aufnahme::bilder() const {
+    std::lock_guard sperre(_sperre);
+    return _bilder;
+}
+
+bool Aufnahme::fertig() const {
+    std::lock_guard sperre(_sperre);
+    return _fertig;
+}
+
+} // namespace glimmwarte

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "output/Ergebnis.h"
+#include "output/RohSchreiber.h"
+#include "output/Uhr.h"
+#include "output/VideoSchreiber.h"
+#include "processing/Aufnehmer.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace glimmwarte {
+
+/// One recording: an MP4 video of the annotated picture, 1024 × 768 on a grid of 25 slots per
+/// second counted from the moment of creation, and optionally the untouched camera bytes of
+/// exactly the frames that went into the video, in a `.yuyv` file.
+class Aufnahme final : public Aufnehmer {
+public:
+    /// Location, number of frames appended, and the writer's first error, if any.
+    using Abschluss = std::function<void(const std::filesystem::path& video, std::int64_t bilder,
+                                         std::optional<std::string> fehler)>;
+
+    /// Creates the video (and the emptied raw file). On failure neither file is left behind and
+    /// the error is a German description.
+    static Ergebnis<std::shared_ptr<Aufnahme>, std::string>
+    anlegen(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
+            std::shared_ptr<const Uhr> uhr = std::make_shared<SystemUhr>());
+
+    /// Draws the picture into the next slot and hands it to the encoder, and writes the raw frame.
+    /// A frame whose slot is taken, or that finds the encoder busy, is dropped with its raw frame.
+    void anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const Darstellung& darstellung) override;
+
+    /// Takes no more frames, closes the raw file and lets the writer finish in the background;
+    /// `fertig` is called on the writer's thread. A second call does nothing, and its completion
+    /// is never called.
+    void beenden(Abschluss fertig);
+
+    /// Waits until the encoder is free again, so that the next frame is not dropped: for turning
+    /// a recording into a video frame by frame.
+    void warteAufKodierer();
+
+    std::int64_t bilder() const;
+    bool fertig() const;
+    const std::filesystem::path& videoURL() const { return _videoURL; }
+    const std::optional<std::filesystem::path>& rohURL() const { return _rohURL; }
+
+private:
+    Aufnahme(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
+             std::shared_ptr<const Uhr> uhr);
+
+    const std::filesystem::path _videoURL;
+    const std::optional<std::filesystem::path> _rohURL;
+    const std::shared_ptr<const Uhr> _uhr;
+    const std::chrono::nanoseconds _beginn;
+    std::unique_ptr<VideoSchreiber> _schreiber;
+
+    // Serialises `anhaengen` with `beenden`: no frame is drawn or written after the end.
+    mutable std::mutex _sperre;
+    std::optional<RohSchreiber> _roh;
+    std::int64_t _letzteNummer = -1;
+    std::int64_t _bilder = 0;
+    bool _fertig = false;
+};
+
+} // namespace glimmwarte

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <system_error>
+
+namespace glimmwarte {
+
+/// Removes what a failed start left at `pfad`, but only a regular file: a device or pipe given
+/// as the destination is not ours to delete.
+inline void eigeneDateiEntfernen(const std::filesystem::path& pfad) {
+    std::error_code egal;
+    if (std::filesystem::is_regular_file(pfad, egal)) {
+        std::filesystem::remove(pfad, egal);
+    }
+}
+
+} // namespace glimmwarte

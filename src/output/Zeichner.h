@@ -1,0 +1,51 @@
+#pragma once
+
+#include "frames/Ausrichtung.h"
+#include "frames/HikBild.h"
+#include "frames/Punkt.h"
+#include "output/Ergebnis.h"
+#include "output/FotoFehler.h"
+#include "processing/Anzeigebild.h"
+#include "processing/Bitmap.h"
+#include "processing/Darstellung.h"
+#include "processing/Zeichner.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+namespace glimmwarte::Zeichner {
+
+/// The largest rectangle of the oriented picture's aspect (4 : 3, or 3 : 4 after an odd number of
+/// quarter turns) centred in `in`.
+QRectF einpassen(Ausrichtung ausrichtung, const QRectF& in);
+
+/// The display pixel of camera pixel `p`: mirror first, then the quarter turns clockwise.
+Punkt anzeigePunkt(Punkt p, const Darstellung& d);
+
+/// The bitmap as a `Format_RGB32` image over the same bytes; the image holds a reference to them.
+QImage alsQImage(const Bitmap& bitmap);
+
+/// Draws the annotated picture (picture, markers, line, crosshair, caption) over the whole of a
+/// `breite` × `hoehe` surface. Thread-safe; needs a `QGuiApplication` for the text.
+void gross(QPainter& in, int breite, int hoehe, const Anzeigebild& anzeige, const Darstellung& d);
+
+/// One line of text in bold Helvetica of `groesse` pixels, its baseline starting at `bei`
+/// (painter coordinates). No wrapping, no truncation.
+void text(QPainter& in, const QString& text, double groesse, const QColor& farbe, QPointF bei);
+
+/// The caption's time: the locale's short date and its time with seconds (no time zone).
+QString beschriftungsZeit(const QDateTime& zeit, const QLocale& locale = QLocale());
+
+/// Writes `ordner`/`name` .png (the annotated picture, 1024 × 768 or 768 × 1024), .json (the
+/// facts behind it) and .yuyv (the frame's raw bytes), in this order, stopping at the first
+/// failure. Gives the PNG's absolute path.
+Ergebnis<QString, FotoFehler> fotoSichern(const Anzeigebild& anzeige, const HikBild& bild,
+                                          const Darstellung& d, const QString& ordner, const QString& name);
+
+} // namespace glimmwarte::Zeichner

@@ -1,0 +1,219 @@
+#include "output/Zeichner.h"
+#include "Bilder.h"
+#include "QtUmgebung.h"
+
+#include <QFontInfo>
+#include <gtest/gtest.h>
+
+namespace glimmwarte {
+namespace {
+
+using test::einfarbig;
+
+TEST(Zeichner, EinpassenFolgtDemSeitenverhaeltnis) {
+    struct Fall {
+        int drehungen;
+        QRectF in;
+        QRectF erwartet;
+    };
+    const Fall faelle[] = {
+        {0, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+        {1, {0, 0, 1024, 768}, {224, 0, 576, 768}},
+        {3, {0, 0, 1024, 768}, {224, 0, 576, 768}},
+        {2, {10, 20, 400, 600}, {10, 170, 400, 300}},
+        {1, {0, 0, 768, 1024}, {0, 0, 768, 1024}},
+        // Below a height of 1 the width alone is compared with the aspect.
+        {0, {0, 0, 1, 0.5}, {0, -0.125, 1, 0.75}},
+        {0, {0, 0, 2, 1}, {1.0 / 3.0, 0, 4.0 / 3.0, 1}},
+    };
+    for (const Fall& f : faelle) {
+        const QRectF r = Zeichner::einpassen(Ausrichtung(f.drehungen, false), f.in);
+        EXPECT_DOUBLE_EQ(r.x(), f.erwartet.x()) << f.drehungen;
+        EXPECT_DOUBLE_EQ(r.y(), f.erwartet.y()) << f.drehungen;
+        EXPECT_DOUBLE_EQ(r.width(), f.erwartet.width()) << f.drehungen;
+        EXPECT_DOUBLE_EQ(r.height(), f.erwartet.height()) << f.drehungen;
+    }
+}
+
+TEST(Zeichner, AnzeigePunktSpiegeltZuerstUndDrehtDann) {
+    struct Fall {
+        Punkt p;
+        int drehungen;
+        bool spiegeln;
+        Punkt erwartet;
+    };
+    const Fall faelle[] = {
+        {{0, 0}, 0, true, {255, 0}},     {{0, 0}, 1, false, {191, 0}},     {{10, 20}, 0, false, {10, 20}},
+        {{10, 20}, 1, false, {171, 10}}, {{10, 20}, 2, false, {245, 171}}, {{10, 20}, 3, false, {20, 245}},
+        {{10, 20}, 1, true, {171, 245}},
+    };
+    for (const Fall& f : faelle) {
+        Darstellung d;
+        d.ausrichtung = Ausrichtung(f.drehungen, f.spiegeln);
+        EXPECT_EQ(Zeichner::anzeigePunkt(f.p, d), f.erwartet) << f.p.x << "," << f.p.y << " " << f.drehungen;
+    }
+}
+
+QImage malen(const Anzeigebild& a, const Darstellung& d, int breite = 1024, int hoehe = 768) {
+    QImage bild(breite, hoehe, QImage::Format_RGB32);
+    bild.fill(Qt::magenta);
+    QPainter p(&bild);
+    Zeichner::gross(p, breite, hoehe, a, d);
+    return bild;
+}
+
+int gruen(const QImage& b, int x, int y) {
+    return qGreen(b.pixel(x, y));
+}
+
+// On a flat picture of green 200 the label box (black at 60 %) leaves green 80.
+constexpr int bildGruen = 200;
+constexpr int kastenGruen = 80;
+
+TEST(Zeichner, BeschriftungWeichtRandUndBeschriftungsbandAus) {
+    struct Fall {
+        const char* name;
+        Punkt warm;
+        QPoint imKasten;
+        QPoint ausserhalb;
+    };
+    // s = u = 4: ring 16, label 50.1 × 21.6 px, band 32 px high.
+    const Fall faelle[] = {
+        {"Mitte: rechts der Marke", {100, 96}, {465, 394}, {338, 394}},
+        {"rechter Rand: links der Marke", {250, 96}, {938, 394}, {1020, 394}},
+        {"oben: unter dem Band", {100, 0}, {465, 52}, {465, 32}},
+        {"unten: 2 px über dem Rand", {100, 191}, {465, 764}, {465, 767}},
+    };
+    Darstellung d;
+    for (const Fall& f : faelle) {
+        Anzeigebild a = einfarbig(d, 0, bildGruen, 0);
+        a.warm = f.warm;
+        a.kalt = {30, 150};
+        const QImage b = malen(a, d);
+        EXPECT_NEAR(gruen(b, f.imKasten.x(), f.imKasten.y()), kastenGruen, 2) << f.name;
+        EXPECT_EQ(gruen(b, f.ausserhalb.x(), f.ausserhalb.y()), bildGruen) << f.name;
+    }
+}
+
+TEST(Zeichner, OhneMarkenBleibenLinieFadenkreuzUndBand) {
+    for (const bool marken : {true, false}) {
+        Darstellung d;
+        d.marken = marken;
+        Anzeigebild a = einfarbig(d, 0, bildGruen, 0);
+        a.warm = {100, 96};
+        a.kalt = {30, 150};
+        a.linie = Linienzug({20, 180}, {60, 180});
+        a.fadenkreuz = Punkt(200, 60);
+        const QImage b = malen(a, d);
+        SCOPED_TRACE(marken ? "mit Marken" : "ohne Marken");
+
+        // Ring top and right stroke of the warm marker, and its label box.
+        for (const QPoint p : {QPoint(402, 370), QPoint(428, 386)}) {
+            const QRgb farbe = b.pixel(p);
+            if (marken) {
+                EXPECT_GT(qRed(farbe), 240);
+                EXPECT_LT(qGreen(farbe), 60);
+            } else {
+                EXPECT_EQ(farbe, qRgb(0, bildGruen, 0));
+            }
+        }
+        EXPECT_EQ(gruen(b, 465, 394) == bildGruen, !marken);
+
+        const QRgb linie = b.pixel(160, 722);
+        EXPECT_GT(qRed(linie), 200);
+        EXPECT_GT(qGreen(linie), 200);
+        EXPECT_LT(qBlue(linie), 80);
+        // 1.6 px wide over two pixel rows: 0.9 × 0.8 of white in each.
+        const QRgb kreuz = b.pixel(812, 242);
+        EXPECT_GT(qRed(kreuz), 170);
+        EXPECT_GT(qBlue(kreuz), 170);
+        EXPECT_GT(qRed(b.pixel(802, 252)), 170);
+        EXPECT_EQ(b.pixel(812, 246), qRgb(0, bildGruen, 0));
+
+        EXPECT_NEAR(gruen(b, 1020, 2), 90, 2);
+        int hell = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 1024; ++x) {
+                hell += qRed(b.pixel(x, y)) > 200 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(hell, 200) << "keine Schrift im Band";
+    }
+}
+
+TEST(Zeichner, GrossStelltDasBildAufrechtUndGedrehtEingepasstDar) {
+    // Top half red, bottom half green: the picture must not come out upside down.
+    Darstellung d;
+    Anzeigebild a = einfarbig(d, 0, bildGruen, 0);
+    std::vector<std::uint8_t> bytes(a.bild.bgra().begin(), a.bild.bgra().end());
+    for (std::size_t i = 0; i < bytes.size() / 2; i += 4) {
+        bytes[i + 1] = 0;
+        bytes[i + 2] = 255;
+    }
+    a.bild = *Bitmap::aus(std::move(bytes), 256, 192, false);
+    d.marken = false;
+    const QImage b = malen(a, d);
+    EXPECT_EQ(b.pixel(500, 100), qRgb(255, 0, 0));
+    EXPECT_EQ(b.pixel(500, 700), qRgb(0, bildGruen, 0));
+
+    // A video frame with one quarter turn: 576 × 768 centred, black bars at the sides.
+    Darstellung gedreht;
+    gedreht.ausrichtung = Ausrichtung(1, false);
+    gedreht.marken = false;
+    const QImage v = malen(einfarbig(gedreht, 0, bildGruen, 0), gedreht);
+    EXPECT_EQ(v.pixel(100, 400), qRgb(0, 0, 0));
+    EXPECT_EQ(v.pixel(223, 400), qRgb(0, 0, 0));
+    EXPECT_EQ(v.pixel(224, 400), qRgb(0, bildGruen, 0));
+    EXPECT_EQ(v.pixel(799, 400), qRgb(0, bildGruen, 0));
+    EXPECT_EQ(v.pixel(800, 400), qRgb(0, 0, 0));
+}
+
+TEST(Zeichner, TextIstFettesHelveticaInPixeln) {
+    QFont schrift(QStringLiteral("Helvetica"));
+    schrift.setBold(true);
+    EXPECT_TRUE(QFontInfo(schrift).family().startsWith(QStringLiteral("Nimbus Sans")))
+        << QFontInfo(schrift).family().toStdString();
+
+    QImage bild(300, 100, QImage::Format_RGB32);
+    bild.fill(Qt::black);
+    {
+        QPainter p(&bild);
+        Zeichner::text(p, QStringLiteral("HHH"), 40, Qt::white, QPointF(10, 60));
+    }
+    int oben = 100, unten = -1, links = 300;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if (qRed(bild.pixel(x, y)) > 128) {
+                oben = std::min(oben, y);
+                unten = std::max(unten, y);
+                links = std::min(links, x);
+            }
+        }
+    }
+    // Capital height of Nimbus Sans Bold is about 0.73 em: 29 px at 40 px, resting on the baseline.
+    EXPECT_NEAR(60 - oben, 29, 2);
+    EXPECT_EQ(unten, 59);
+    EXPECT_GE(links, 10);
+    EXPECT_LE(links, 14);
+}
+
+TEST(Zeichner, BeschriftungsZeitNachGebietsschema) {
+    const QDateTime zeit(QDate(2026, 12, 31), QTime(6, 23, 48));
+    EXPECT_EQ(Zeichner::beschriftungsZeit(zeit, QLocale(QLocale::German, QLocale::Germany)),
+              "31.12.26 06:23:48");
+    EXPECT_EQ(Zeichner::beschriftungsZeit(zeit, QLocale(QLocale::English, QLocale::UnitedStates)),
+              "12/31/26 6:23:48 AM");
+}
+
+TEST(Zeichner, AlsQImageKopiertNicht) {
+    Darstellung d;
+    const Anzeigebild a = einfarbig(d, 1, 2, 3);
+    const QImage bild = Zeichner::alsQImage(a.bild);
+    EXPECT_EQ(bild.format(), QImage::Format_RGB32);
+    EXPECT_EQ(bild.constBits(), a.bild.bgra().data());
+    EXPECT_EQ(bild.pixel(5, 5), qRgb(3, 2, 1));
+    EXPECT_TRUE(Zeichner::alsQImage(Bitmap()).isNull());
+}
+
+} // namespace
+} // namespace glimmwarte
