@@ -1,0 +1,267 @@
+#include "output/Aufnahme.h"
+#include "Bilder.h"
+#include "Ffprobe.h"
+#include "QtUmgebung.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <sys/resource.h>
+
+namespace glimmwarte {
+namespace {
+
+using namespace std::chrono_literals;
+using test::anzeigeVon;
+using test::bildMit;
+
+struct Ende {
+    std::filesystem::path video;
+    std::int64_t bilder = -1;
+    std::optional<std::string> fehler;
+};
+
+/// A recording on a set clock, in a temporary folder.
+class Aufnahmeprobe {
+public:
+    explicit Aufnahmeprobe(bool mitRoh = true) {
+        auto a = Aufnahme::anlegen(video(), mitRoh ? std::optional(roh()) : std::nullopt, uhr);
+        EXPECT_TRUE(a) << a.fehler();
+        if (a) {
+            aufnahme = a.wert();
+        }
+    }
+    std::filesystem::path video() const { return ordner.filePath("v.mp4").toStdString(); }
+    std::filesystem::path roh() const { return ordner.filePath("v.yuyv").toStdString(); }
+
+    /// Frame `bild` at `zeit` after the start; waits for the encoder so only the slot rule drops.
+    void anhaengen(std::chrono::nanoseconds zeit, const HikBild& bild) {
+        uhr->stellen(zeit);
+        aufnahme->anhaengen(anzeigeVon(bild, d), bild, d);
+        aufnahme->warteAufKodierer();
+    }
+    Ende beenden() {
+        std::promise<Ende> ende;
+        aufnahme->beenden([&](const std::filesystem::path& v, std::int64_t n, std::optional<std::string> f) {
+            ende.set_value({v, n, std::move(f)});
+        });
+        return ende.get_future().get();
+    }
+    std::vector<char> rohBytes() const {
+        std::ifstream f(roh(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), {}};
+    }
+
+    QTemporaryDir ordner;
+    std::shared_ptr<GestellteUhr> uhr = std::make_shared<GestellteUhr>();
+    std::shared_ptr<Aufnahme> aufnahme;
+    Darstellung d;
+};
+
+std::vector<double> zeiten(const QJsonObject& bericht) {
+    std::vector<double> t;
+    for (const auto p : bericht["packets"].toArray()) {
+        t.push_back(p.toObject()["pts_time"].toString().toDouble());
+    }
+    return t;
+}
+
+TEST(Aufnahme, ZweihundertfuenfzigBilderSindZehnSekundenH264) {
+    Aufnahmeprobe probe;
+    ASSERT_TRUE(probe.aufnahme);
+    const HikBild bild = bildMit(1000);
+    for (int k = 0; k < 250; ++k) {
+        probe.anhaengen(k * 40ms, bild);
+    }
+    const Ende ende = probe.beenden();
+    EXPECT_EQ(ende.video, probe.video());
+    EXPECT_EQ(ende.bilder, 250);
+    EXPECT_FALSE(ende.fehler) << *ende.fehler;
+    EXPECT_EQ(probe.rohBytes().size(), 25'088'000U);
+
+    const QJsonObject bericht = test::ffprobe(QString::fromStdString(probe.video().string()));
+    EXPECT_EQ(bericht["format"].toObject()["nb_streams"].toInt(), 1);
+    const QJsonObject strom = bericht["streams"].toArray().at(0).toObject();
+    EXPECT_EQ(strom["codec_name"].toString(), "h264");
+    EXPECT_EQ(strom["width"].toInt(), 1024);
+    EXPECT_EQ(strom["height"].toInt(), 768);
+    EXPECT_EQ(strom["nb_read_frames"].toString(), "250");
+    EXPECT_DOUBLE_EQ(strom["duration"].toString().toDouble(), 10.0);
+    const auto t = zeiten(bericht);
+    ASSERT_EQ(t.size(), 250U);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        ASSERT_DOUBLE_EQ(t[i], static_cast<double>(i) / 25.0) << i;
+    }
+}
+
+TEST(Aufnahme, BilderAlle20msGebenJedesZweiteUndDieRohdateiDieselben) {
+    Aufnahmeprobe probe;
+    ASSERT_TRUE(probe.aufnahme);
+    std::vector<char> erwartet;
+    for (int k = 0; k < 50; ++k) {
+        const HikBild bild = bildMit(static_cast<std::uint16_t>(1000 + k));
+        // 30 ms after the start, then every 20 ms: each odd frame rounds into the slot of the
+        // frame before it.
+        probe.anhaengen(k * 20ms + 30ms, bild);
+        if (k % 2 == 0) {
+            erwartet.insert(erwartet.end(), bild.roh().begin(), bild.roh().end());
+        }
+    }
+    const Ende ende = probe.beenden();
+    EXPECT_EQ(ende.bilder, 25);
+    EXPECT_TRUE(probe.rohBytes() == erwartet);
+    const auto t = zeiten(test::ffprobe(QString::fromStdString(probe.video().string())));
+    ASSERT_EQ(t.size(), 25U);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        EXPECT_DOUBLE_EQ(t[i], static_cast<double>(i + 1) / 25.0) << i;
+    }
+}
+
+TEST(Aufnahme, BilderAlle80msLiegenZweiSlotsAuseinander) {
+    Aufnahmeprobe probe(false);
+    ASSERT_TRUE(probe.aufnahme);
+    const HikBild bild = bildMit(1000);
+    for (int k = 0; k < 10; ++k) {
+        probe.anhaengen(k * 80ms, bild);
+    }
+    EXPECT_EQ(probe.beenden().bilder, 10);
+    EXPECT_FALSE(std::filesystem::exists(probe.roh()));
+    const QJsonObject bericht = test::ffprobe(QString::fromStdString(probe.video().string()));
+    const auto t = zeiten(bericht);
+    ASSERT_EQ(t.size(), 10U);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        EXPECT_DOUBLE_EQ(t[i], static_cast<double>(2 * i) / 25.0) << i;
+    }
+    // Each picture stays two slots on screen; the last one its own slot.
+    EXPECT_DOUBLE_EQ(bericht["packets"].toArray().at(0).toObject()["duration_time"].toString().toDouble(),
+                     0.08);
+    EXPECT_DOUBLE_EQ(bericht["packets"].toArray().at(9).toObject()["duration_time"].toString().toDouble(),
+                     0.04);
+}
+
+TEST(Aufnahme, OhneWartenZaehlenVideoUndRohdateiDieselbenBilder) {
+    // Frames handed over as fast as they come find the encoder busy now and then; whatever is
+    // dropped goes with its raw frame.
+    Aufnahmeprobe probe;
+    ASSERT_TRUE(probe.aufnahme);
+    const HikBild bild = bildMit(1000);
+    for (int k = 0; k < 30; ++k) {
+        probe.uhr->stellen(k * 40ms);
+        probe.aufnahme->anhaengen(anzeigeVon(bild, probe.d), bild, probe.d);
+    }
+    const Ende ende = probe.beenden();
+    EXPECT_GE(ende.bilder, 1);
+    EXPECT_EQ(probe.rohBytes().size(), static_cast<std::size_t>(ende.bilder) * HikBild::rohBytes);
+    EXPECT_EQ(zeiten(test::ffprobe(QString::fromStdString(probe.video().string()))).size(),
+              static_cast<std::size_t>(ende.bilder));
+}
+
+TEST(Aufnahme, ZweiBilderIm10msAbstandGebenEines) {
+    Aufnahmeprobe probe;
+    ASSERT_TRUE(probe.aufnahme);
+    const HikBild erstes = bildMit(1000);
+    probe.anhaengen(0ms, erstes);
+    probe.anhaengen(10ms, bildMit(2000));
+    EXPECT_EQ(probe.aufnahme->bilder(), 1);
+    EXPECT_EQ(probe.beenden().bilder, 1);
+    EXPECT_TRUE(probe.rohBytes() == std::vector<char>(erstes.roh().begin(), erstes.roh().end()));
+}
+
+TEST(Aufnahme, ZweimalBeendenRuftDenAbschlussEinmal) {
+    Aufnahmeprobe probe;
+    ASSERT_TRUE(probe.aufnahme);
+    probe.anhaengen(0ms, bildMit(1000));
+    std::atomic<int> zweite{0};
+    const Ende ende = probe.beenden();
+    probe.aufnahme->beenden([&](auto&&...) { ++zweite; });
+    EXPECT_TRUE(probe.aufnahme->fertig());
+    EXPECT_EQ(ende.bilder, 1);
+    // Dropping the recorder joins its thread: no completion can still be on its way.
+    probe.aufnahme.reset();
+    EXPECT_EQ(zweite.load(), 0);
+}
+
+TEST(Aufnahme, AnhaengenNachBeendenTutNichts) {
+    Aufnahmeprobe probe;
+    ASSERT_TRUE(probe.aufnahme);
+    probe.anhaengen(0ms, bildMit(1000));
+    const Ende ende = probe.beenden();
+    probe.anhaengen(400ms, bildMit(2000));
+    EXPECT_EQ(ende.bilder, 1);
+    EXPECT_EQ(probe.aufnahme->bilder(), 1);
+    EXPECT_EQ(probe.rohBytes().size(), static_cast<std::size_t>(HikBild::rohBytes));
+    EXPECT_EQ(zeiten(test::ffprobe(QString::fromStdString(probe.video().string()))).size(), 1U);
+}
+
+TEST(Aufnahme, OhneBildGibtNullBilder) {
+    Aufnahmeprobe probe;
+    ASSERT_TRUE(probe.aufnahme);
+    const Ende ende = probe.beenden();
+    EXPECT_EQ(ende.bilder, 0);
+    EXPECT_TRUE(std::filesystem::exists(probe.video()));
+    EXPECT_EQ(probe.rohBytes().size(), 0U);
+}
+
+TEST(Aufnahme, VorhandeneRohdateiWirdGeleert) {
+    QTemporaryDir ordner;
+    const std::filesystem::path roh = ordner.filePath("alt.yuyv").toStdString();
+    std::ofstream(roh, std::ios::binary) << std::string(300000, 'x');
+    auto a = Aufnahme::anlegen(ordner.filePath("v.mp4").toStdString(), roh);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(std::filesystem::file_size(roh), 0U);
+}
+
+TEST(Aufnahme, UnbeschreibbarerOrdnerScheitertBeimAnlegenOhneDateien) {
+    QTemporaryDir ordner;
+    const std::filesystem::path gut = ordner.path().toStdString();
+    const std::filesystem::path fehlt = gut / "gibtsnicht";
+    struct Fall {
+        std::filesystem::path video, roh;
+        std::string anfang;
+    };
+    const Fall faelle[] = {
+        {fehlt / "v.mp4", fehlt / "v.yuyv", "Die Videodatei konnte nicht angelegt werden ("},
+        {gut / "v.mp4", fehlt / "v.yuyv", "Die Rohdatei konnte nicht angelegt werden ("},
+    };
+    for (const Fall& f : faelle) {
+        const auto a = Aufnahme::anlegen(f.video, f.roh);
+        ASSERT_FALSE(a);
+        EXPECT_EQ(a.fehler().rfind(f.anfang, 0), 0U) << a.fehler();
+        EXPECT_EQ(a.fehler().substr(a.fehler().size() - 2), ").") << a.fehler();
+        EXPECT_NE(a.fehler().find("No such file or directory"), std::string::npos) << a.fehler();
+        EXPECT_TRUE(std::filesystem::is_empty(gut)) << a.fehler();
+    }
+}
+
+TEST(Aufnahme, FehlgeschlagenesRohschreibenSchliesstDieRohdateiUndDasVideoLaeuftWeiter) {
+    Aufnahmeprobe probe;
+    ASSERT_TRUE(probe.aufnahme);
+    Ende ende;
+    {
+        // Room for three and a half raw frames; the small video stays below it.
+        rlimit alt{};
+        getrlimit(RLIMIT_FSIZE, &alt);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit neu = alt;
+        neu.rlim_cur = 3 * HikBild::rohBytes + HikBild::rohBytes / 2;
+        setrlimit(RLIMIT_FSIZE, &neu);
+        const HikBild bild = bildMit(1000);
+        for (int k = 0; k < 10; ++k) {
+            probe.anhaengen(k * 40ms, bild);
+        }
+        ende = probe.beenden();
+        setrlimit(RLIMIT_FSIZE, &alt);
+        std::signal(SIGXFSZ, signal);
+    }
+    EXPECT_EQ(ende.bilder, 10);
+    EXPECT_FALSE(ende.fehler) << *ende.fehler;
+    EXPECT_EQ(probe.rohBytes().size(), 3U * HikBild::rohBytes);
+    EXPECT_EQ(zeiten(test::ffprobe(QString::fromStdString(probe.video().string()))).size(), 10U);
+}
+
+} // namespace
+} // namespace glimmwarte
