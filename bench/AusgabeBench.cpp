@@ -1,0 +1,88 @@
+// The annotated picture and the recorder's hand-off, each on the source's thread per frame.
+#include "output/Aufnahme.h"
+#include "output/Zeichner.h"
+#include "processing/Zeichner.h"
+#include "tools/Szene.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace glimmwarte;
+
+namespace {
+
+HikBild szenenbild(std::int64_t n) {
+    const Szene szene;
+    return *HikBild::dekodieren(rohRahmen(szene.werte(n), szene.kennzeile(n, Kennzeile::Marke::normal)),
+                                HikBild::zeilenBytes);
+}
+
+/// A display image with everything on it: markers, line and crosshair.
+Anzeigebild vollesBild(const HikBild& bild, const Darstellung& d) {
+    Anzeigebild a;
+    a.bild = *Zeichner::bild(bild, d);
+    a.warm = bild.heiss();
+    a.kalt = bild.kalt();
+    a.warmText = "wärmer";
+    a.kaltText = "kälter";
+    a.linie = Linienzug({16, 96}, {239, 96});
+    a.fadenkreuz = Punkt(128, 96);
+    return a;
+}
+
+void grossZeichnen(benchmark::State& state) {
+    Darstellung d;
+    d.glatt = state.range(0) != 0;
+    const HikBild bild = szenenbild(0);
+    const Anzeigebild a = vollesBild(bild, d);
+    QImage ziel(1024, 768, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&ziel);
+        Zeichner::gross(p, 1024, 768, a, d);
+        p.end();
+        benchmark::DoNotOptimize(ziel.constBits());
+    }
+}
+BENCHMARK(grossZeichnen)->ArgName("glatt")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void anhaengen(benchmark::State& state) {
+    using namespace std::chrono_literals;
+    QTemporaryDir ordner;
+    auto uhr = std::make_shared<GestellteUhr>();
+    auto aufnahme = Aufnahme::anlegen(ordner.filePath("b.mp4").toStdString(),
+                                      std::filesystem::path(ordner.filePath("b.yuyv").toStdString()), uhr);
+    if (!aufnahme) {
+        state.SkipWithError(aufnahme.fehler().c_str());
+        return;
+    }
+    const Darstellung d;
+    const HikBild bild = szenenbild(0);
+    const Anzeigebild a = vollesBild(bild, d);
+    std::chrono::nanoseconds zeit{0};
+    for (auto _ : state) {
+        // Only the work on the source's thread counts: drawing, hand-off and the raw frame.
+        state.PauseTiming();
+        aufnahme.wert()->warteAufKodierer();
+        zeit += 40ms;
+        uhr->stellen(zeit);
+        state.ResumeTiming();
+        aufnahme.wert()->anhaengen(a, bild, d);
+    }
+    aufnahme.wert()->beenden({});
+    state.counters["bilder"] = static_cast<double>(aufnahme.wert()->bilder());
+}
+BENCHMARK(anhaengen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
