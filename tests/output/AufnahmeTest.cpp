@@ -185,6 +185,24 @@ TEST(Aufnahme, ZweimalBeendenRuftDenAbschlussEinmal) {
     EXPECT_EQ(zweite.load(), 0);
 }
 
+TEST(Aufnahme, AbschlussDarfDenLetztenBesitzerFallenLassen) {
+    // The studio's completion may hold the recorder; dropping it there ends the recorder on its
+    // own writer thread.
+    QTemporaryDir ordner;
+    auto a = Aufnahme::anlegen(ordner.filePath("v.mp4").toStdString(), std::nullopt);
+    ASSERT_TRUE(a);
+    std::shared_ptr<Aufnahme> aufnahme = a.wert();
+    a.wert().reset();
+    std::promise<std::int64_t> fertig;
+    Aufnahme* roh = aufnahme.get();
+    roh->beenden([halter = std::move(aufnahme), &fertig](const std::filesystem::path&, std::int64_t n,
+                                                         std::optional<std::string>) mutable {
+        halter.reset();
+        fertig.set_value(n);
+    });
+    EXPECT_EQ(fertig.get_future().get(), 0);
+}
+
 TEST(Aufnahme, AnhaengenNachBeendenTutNichts) {
     Aufnahmeprobe probe;
     ASSERT_TRUE(probe.aufnahme);
