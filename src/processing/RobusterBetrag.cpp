@@ -1,0 +1,33 @@
+#include "RobusterBetrag.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace glimmwarte {
+
+float robusterBetrag(std::span<const float> werte, float anteil) {
+    if (werte.empty()) {
+        return 0.0f;
+    }
+    constexpr std::size_t schritt = 7;
+    std::vector<float> proben;
+    proben.reserve((werte.size() + schritt - 1) / schritt);
+    for (std::size_t i = 0; i < werte.size(); i += schritt) {
+        proben.push_back(std::fabs(werte[i]));
+    }
+    const std::size_t m = proben.size();
+    const float position = anteil * static_cast<float>(m - 1);
+    // A negative or NaN share would make a negative index; it takes the smallest sample.
+    std::size_t k = 0;
+    if (position > 0.0f) {
+        k = position >= static_cast<float>(m - 1) ? m - 1
+                                                  : std::min(static_cast<std::size_t>(position), m - 1);
+    }
+    // Only one order statistic is needed: selection gives the sorted sample's value at k.
+    std::nth_element(proben.begin(), proben.begin() + static_cast<std::ptrdiff_t>(k), proben.end());
+    return proben[k];
+}
+
+} // namespace glimmwarte

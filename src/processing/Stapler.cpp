@@ -1,0 +1,208 @@
+#include "Stapler.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace glimmwarte {
+
+namespace {
+
+constexpr int sensorBreite = 256;
+constexpr int sensorHoehe = 192;
+constexpr int sensorPixel = sensorBreite * sensorHoehe;
+constexpr int feinBreite = static_cast<int>(Stapler::breite);
+constexpr int feinHoehe = static_cast<int>(Stapler::hoehe);
+
+void pruefen(std::span<const float> bild, const char* was) {
+    if (bild.size() < static_cast<std::size_t>(sensorPixel)) {
+        throw std::invalid_argument(was);
+    }
+}
+
+// Where a fine column (or row) samples the sensor grid: the two neighbouring sensor indices and
+// the weights of the bilinear blend.
+struct Stuetze {
+    int i0;
+    int i1;
+    float f;     // weight of i1
+    float gegen; // 1 − f, weight of i0
+};
+
+// The fine pixel centre in sensor pixels, shifted by `versatz`, clamped to 0 … `letzte`.
+Stuetze stuetze(int fein, float versatz, int letzte) {
+    float s = (static_cast<float>(fein) + 0.5f) * 0.5f - 0.5f + versatz;
+    // Written so that NaN lands on 0 like a value below the grid.
+    if (!(s > 0.0f)) {
+        s = 0.0f;
+    } else if (s > static_cast<float>(letzte)) {
+        s = static_cast<float>(letzte);
+    }
+    const int i0 = static_cast<int>(s);
+    const int i1 = i0 + 1 < letzte ? i0 + 1 : letzte;
+    const float f = s - static_cast<float>(i0);
+    return {i0, i1, f, 1.0f - f};
+}
+
+} // namespace
+
+float parabelVersatz(float u, float c, float w) {
+    const float k = u - 2.0f * c + w;
+    if (!(k > 0.0f)) {
+        return 0.0f;
+    }
+    const float versatz = (u - w) * 0.5f / k;
+    if (versatz < -0.5f) {
+        return -0.5f;
+    }
+    if (versatz > 0.5f) {
+        return 0.5f;
+    }
+    return versatz;
+}
+
+Stapler::Messung Stapler::verschiebung(std::span<const float> neu, std::span<const float> bezug, int suche) {
+    pruefen(neu, "verschiebung: neu zu klein");
+    pruefen(bezug, "verschiebung: bezug zu klein");
+    const int s = suche > 0 ? suche : 0;
+    const int rand = s + 8;
+    const int seite = 2 * s + 1;
+    std::vector<float> kosten(static_cast<std::size_t>(seite) * static_cast<std::size_t>(seite));
+
+    // Eight horizontal displacements are summed side by side, each in its own accumulator and in
+    // the order rows, then columns, so every cost is the same single-precision sum as one
+    // displacement at a time. Lanes beyond +s are computed and dropped; with the margin of
+    // s + 8 their reads stay inside the row (column index at most 254).
+    constexpr int spuren = 8;
+    for (int dy = -s; dy <= s; ++dy) {
+        for (int j0 = 0; j0 < seite; j0 += spuren) {
+            std::array<float, spuren> summe{};
+            for (int y = rand; y < sensorHoehe - rand; y += 2) {
+                const float* b = bezug.data() + y * sensorBreite;
+                const float* n = neu.data() + (y + dy) * sensorBreite - s + j0;
+                for (int x = rand; x < sensorBreite - rand; x += 2) {
+                    const float bv = b[x];
+                    for (int j = 0; j < spuren; ++j) {
+                        summe[j] += std::fabs(n[x + j] - bv);
+                    }
+                }
+            }
+            for (int j = 0; j < spuren && j0 + j < seite; ++j) {
+                kosten[static_cast<std::size_t>((dy + s) * seite + j0 + j)] = summe[j];
+            }
+        }
+    }
+
+    std::size_t beste = 0;
+    for (std::size_t i = 1; i < kosten.size(); ++i) {
+        if (kosten[i] < kosten[beste]) {
+            beste = i;
+        }
+    }
+    const float still = kosten[static_cast<std::size_t>(s * seite + s)];
+    const float bestKosten = kosten[beste];
+    if (bestKosten > 0.97f * still) {
+        return {0.0f, 0.0f, still};
+    }
+    const int cx = static_cast<int>(beste) % seite;
+    const int cy = static_cast<int>(beste) / seite;
+    const auto k = [&](int zeile, int spalte) {
+        return kosten[static_cast<std::size_t>(zeile * seite + spalte)];
+    };
+    float dx = static_cast<float>(cx - s);
+    float dy = static_cast<float>(cy - s);
+    // An axis on the edge of the window has only one neighbour and keeps its whole value.
+    if (0 < cx && cx < 2 * s) {
+        dx = dx + parabelVersatz(k(cy, cx - 1), k(cy, cx), k(cy, cx + 1));
+    }
+    if (0 < cy && cy < 2 * s) {
+        dy = dy + parabelVersatz(k(cy - 1, cx), k(cy, cx), k(cy + 1, cx));
+    }
+    return {dx, dy, bestKosten};
+}
+
+void Stapler::reduzieren(float* ziel) const {
+    const float* f = _stapel->data();
+    for (int y = 0; y < sensorHoehe; ++y) {
+        const float* oben = f + static_cast<std::size_t>(2 * y) * feinBreite;
+        const float* unten = oben + feinBreite;
+        float* z = ziel + y * sensorBreite;
+        for (int x = 0; x < sensorBreite; ++x) {
+            z[x] = (oben[2 * x] + oben[2 * x + 1] + unten[2 * x] + unten[2 * x + 1]) * 0.25f;
+        }
+    }
+}
+
+std::optional<std::vector<float>> Stapler::bezug() const {
+    if (!_stapel || _stapel->empty()) {
+        return std::nullopt;
+    }
+    std::vector<float> r(sensorPixel);
+    reduzieren(r.data());
+    return r;
+}
+
+void Stapler::zuruecksetzen() {
+    _stapel.reset();
+    _bilder = 0;
+}
+
+const std::vector<float>& Stapler::hinzu(std::span<const float> neu) {
+    pruefen(neu, "hinzu: Bild zu klein");
+    const bool erstes = !_stapel || _stapel->empty();
+    Versatz v;
+    if (!erstes) {
+        _reduziert.resize(sensorPixel);
+        reduzieren(_reduziert.data());
+        const Messung m = verschiebung(neu, _reduziert, 3);
+        v = {m.dx, m.dy};
+    }
+    _letzteVerschiebung = v;
+    if (erstes) {
+        _stapel.emplace(static_cast<std::size_t>(feinBreite) * feinHoehe, 0.0f);
+    }
+
+    // The sampling point of a fine pixel depends on its column and its row separately, so the
+    // weights are worked out once per column and row, and the horizontal blend of each sensor
+    // row once for all fine rows that use it. Each value is the same product and sum as the
+    // blend written out per pixel.
+    std::array<Stuetze, feinBreite> spalten;
+    for (int x = 0; x < feinBreite; ++x) {
+        spalten[x] = stuetze(x, v.dx, sensorBreite - 1);
+    }
+    _zeilen.resize(static_cast<std::size_t>(sensorHoehe) * feinBreite);
+    for (int y = 0; y < sensorHoehe; ++y) {
+        const float* n = neu.data() + y * sensorBreite;
+        float* h = _zeilen.data() + static_cast<std::size_t>(y) * feinBreite;
+        for (int x = 0; x < feinBreite; ++x) {
+            const Stuetze& st = spalten[x];
+            h[x] = n[st.i0] * st.gegen + n[st.i1] * st.f;
+        }
+    }
+
+    float* stapel = _stapel->data();
+    const float anteil = _anteil;
+    const float sprung = _sprung;
+    for (int y = 0; y < feinHoehe; ++y) {
+        const Stuetze st = stuetze(y, v.dy, sensorHoehe - 1);
+        const float* h0 = _zeilen.data() + static_cast<std::size_t>(st.i0) * feinBreite;
+        const float* h1 = _zeilen.data() + static_cast<std::size_t>(st.i1) * feinBreite;
+        float* z = stapel + static_cast<std::size_t>(y) * feinBreite;
+        if (erstes) {
+            for (int x = 0; x < feinBreite; ++x) {
+                z[x] = h0[x] * st.gegen + h1[x] * st.f;
+            }
+        } else {
+            for (int x = 0; x < feinBreite; ++x) {
+                const float wert = h0[x] * st.gegen + h1[x] * st.f;
+                const float alt = z[x];
+                const float d = wert - alt;
+                z[x] = std::fabs(d) > sprung ? alt + d : alt + anteil * d;
+            }
+        }
+    }
+    ++_bilder;
+    return *_stapel;
+}
+
+} // namespace glimmwarte

@@ -1,0 +1,89 @@
+#include "Wasserfall.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace glimmwarte {
+
+Wasserfall::Wasserfall(int breite, int zeilen) : _breite(breite), _zeilen(zeilen) {
+    if (breite < 1 || zeilen < 1) {
+        throw std::invalid_argument("Wasserfall: Breite und Zeilen muessen mindestens 1 sein");
+    }
+    _puffer.assign(static_cast<std::size_t>(breite) * static_cast<std::size_t>(zeilen), 0.0f);
+}
+
+void Wasserfall::leeren() {
+    _kopf = 0;
+    _anzahl = 0;
+}
+
+void Wasserfall::hinzu(std::span<const float> proben) {
+    const std::size_t l = proben.size();
+    if (l == 0) {
+        return;
+    }
+    float* ziel = _puffer.data() + static_cast<std::size_t>(_kopf) * _breite;
+    // With one column the stretch would divide 0 by 0; the column takes the first sample.
+    if (l == 1 || _breite == 1) {
+        std::fill(ziel, ziel + _breite, proben[0]);
+    } else {
+        const float letzteSpalte = static_cast<float>(_breite - 1);
+        const float letzteProbe = static_cast<float>(l - 1);
+        for (int i = 0; i < _breite; ++i) {
+            const float p = static_cast<float>(i) / letzteSpalte * letzteProbe;
+            const auto e = static_cast<std::size_t>(p);
+            const float f = p - static_cast<float>(e);
+            ziel[i] = e + 1 < l ? (1.0f - f) * proben[e] + f * proben[e + 1] : proben[l - 1];
+        }
+    }
+    _kopf = (_kopf + 1) % _zeilen;
+    _anzahl = std::min(_zeilen, _anzahl + 1);
+}
+
+std::span<const float> Wasserfall::zeile(int alter) const {
+    const long long z = _zeilen;
+    long long index = (static_cast<long long>(_kopf) - alter - 1) % z;
+    if (index < 0) {
+        index += z;
+    }
+    return {_puffer.data() + index * _breite, static_cast<std::size_t>(_breite)};
+}
+
+std::optional<Eingefaerbt> Wasserfall::bgra(const Farbtabelle& tabelle) const {
+    if (_anzahl < 1) {
+        return std::nullopt;
+    }
+    const std::size_t breite = static_cast<std::size_t>(_breite);
+    const std::size_t gesamt = breite * static_cast<std::size_t>(_anzahl);
+    std::vector<float> bild(gesamt);
+    for (int j = 0; j < _anzahl; ++j) {
+        const auto z = zeile(j);
+        std::copy(z.begin(), z.end(), bild.begin() + static_cast<std::ptrdiff_t>(j * breite));
+    }
+
+    constexpr std::size_t schritt = 5;
+    std::vector<float> proben;
+    proben.reserve((gesamt + schritt - 1) / schritt);
+    for (std::size_t i = 0; i < gesamt; i += schritt) {
+        proben.push_back(bild[i]);
+    }
+    // Two order statistics, selected: after the first selection everything behind position k
+    // is at least proben[k], so the upper one is found in that part alone.
+    const std::size_t m = proben.size();
+    const std::size_t k = m / 100;
+    const std::size_t oben = m - 1 - k;
+    const auto anfang = proben.begin();
+    std::nth_element(anfang, anfang + static_cast<std::ptrdiff_t>(k), proben.end());
+    const float lo = proben[k];
+    if (oben > k) {
+        std::nth_element(anfang + static_cast<std::ptrdiff_t>(k) + 1,
+                         anfang + static_cast<std::ptrdiff_t>(oben), proben.end());
+    }
+    float hi = proben[oben];
+    if (hi <= lo + 4.0f) {
+        hi = lo + 4.0f;
+    }
+    return einfaerben(bild, _breite, _anzahl, lo, hi, tabelle, Ausrichtung());
+}
+
+} // namespace glimmwarte

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "processing/Einfaerben.h"
+#include "processing/Farbtabelle.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace glimmwarte {
+
+/// A ring buffer of line profiles, each stretched to `breite` values; `zeilen` rows are kept and
+/// the newest overwrites the oldest. A value type.
+class Wasserfall {
+public:
+    /// Both sizes at least 1, else std::invalid_argument. The buffer starts zeroed and empty.
+    Wasserfall(int breite, int zeilen);
+
+    /// Makes it empty; the buffer keeps its stale values, which are never shown.
+    void leeren();
+
+    /// Stores `proben` as the newest row, stretched or squeezed linearly to `breite` columns,
+    /// first sample to the first column and last to the last. No samples, no change.
+    void hinzu(std::span<const float> proben);
+
+    /// The row of age `alter` (0 = newest), `breite` values; valid until the next `hinzu`.
+    std::span<const float> zeile(int alter) const;
+
+    /// The rows newest on top as `breite` × `anzahl` BGRA pixels coloured through `tabelle`
+    /// between about the 1st and 99th percentile of every fifth value (at least 4 steps apart),
+    /// or nothing while empty.
+    std::optional<Eingefaerbt> bgra(const Farbtabelle& tabelle) const;
+
+    int breite() const { return _breite; }
+    int zeilen() const { return _zeilen; }
+    int anzahl() const { return _anzahl; }
+    const std::vector<float>& puffer() const { return _puffer; }
+
+private:
+    int _breite;
+    int _zeilen;
+    std::vector<float> _puffer;
+    int _kopf = 0;
+    int _anzahl = 0;
+};
+
+} // namespace glimmwarte
