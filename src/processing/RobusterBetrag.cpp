@@ -1,5 +1,7 @@
 #include "RobusterBetrag.h"
 
+#include "processing/Ordnungswert.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -25,9 +27,8 @@ float robusterBetrag(std::span<const float> werte, float anteil) {
         k = position >= static_cast<float>(m - 1) ? m - 1
                                                   : std::min(static_cast<std::size_t>(position), m - 1);
     }
-    // Only one order statistic is needed: selection gives the sorted sample's value at k.
-    std::nth_element(proben.begin(), proben.begin() + static_cast<std::ptrdiff_t>(k), proben.end());
-    return proben[k];
+    // Only one order statistic is needed: selected, not sorted.
+    return ordnungswert(proben, k);
 }
 
 } // namespace glimmwarte

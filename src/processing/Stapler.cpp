@@ -1,5 +1,7 @@
 #include "Stapler.h"
 
+#include "processing/Bitwahl.h"
+
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -197,7 +199,10 @@ const std::vector<float>& Stapler::hinzu(std::span<const float> neu) {
                 const float wert = h0[x] * st.gegen + h1[x] * st.f;
                 const float alt = z[x];
                 const float d = wert - alt;
-                z[x] = std::fabs(d) > sprung ? alt + d : alt + anteil * d;
+                // Both candidates are computed and chosen without a branch.
+                const float gesprungen = alt + d;
+                const float gemischt = alt + anteil * d;
+                z[x] = bitwahl(std::fabs(d) > sprung, gesprungen, gemischt);
             }
         }
     }

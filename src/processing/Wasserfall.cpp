@@ -1,5 +1,7 @@
 #include "Wasserfall.h"
 
+#include "processing/Ordnungswert.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -53,33 +55,33 @@ std::optional<Eingefaerbt> Wasserfall::bgra(const Farbtabelle& tabelle) const {
     if (_anzahl < 1) {
         return std::nullopt;
     }
+    // The picture is assembled newest row first, and every fifth value of it (in that order)
+    // is taken along the way. Both buffers are kept between calls so that rendering allocates
+    // only the returned pixels.
+    constexpr std::size_t schritt = 5;
     const std::size_t breite = static_cast<std::size_t>(_breite);
     const std::size_t gesamt = breite * static_cast<std::size_t>(_anzahl);
-    std::vector<float> bild(gesamt);
+    std::vector<float>& bild = _bild;
+    std::vector<float>& proben = _proben;
+    bild.resize(gesamt);
+    proben.resize((gesamt + schritt - 1) / schritt);
+    float* ziel = bild.data();
+    std::size_t naechste = 0; // index in the picture of the next sample
+    std::size_t p = 0;
     for (int j = 0; j < _anzahl; ++j) {
-        const auto z = zeile(j);
-        std::copy(z.begin(), z.end(), bild.begin() + static_cast<std::ptrdiff_t>(j * breite));
+        const float* z = zeile(j).data();
+        std::copy(z, z + breite, ziel);
+        const std::size_t ende = (static_cast<std::size_t>(j) + 1) * breite;
+        for (; naechste < ende; naechste += schritt) {
+            proben[p++] = bild[naechste];
+        }
+        ziel += breite;
     }
-
-    constexpr std::size_t schritt = 5;
-    std::vector<float> proben;
-    proben.reserve((gesamt + schritt - 1) / schritt);
-    for (std::size_t i = 0; i < gesamt; i += schritt) {
-        proben.push_back(bild[i]);
-    }
-    // Two order statistics, selected: after the first selection everything behind position k
-    // is at least proben[k], so the upper one is found in that part alone.
+    // About the 1st and 99th percentile: two order statistics, selected rather than sorted.
     const std::size_t m = proben.size();
     const std::size_t k = m / 100;
-    const std::size_t oben = m - 1 - k;
-    const auto anfang = proben.begin();
-    std::nth_element(anfang, anfang + static_cast<std::ptrdiff_t>(k), proben.end());
-    const float lo = proben[k];
-    if (oben > k) {
-        std::nth_element(anfang + static_cast<std::ptrdiff_t>(k) + 1,
-                         anfang + static_cast<std::ptrdiff_t>(oben), proben.end());
-    }
-    float hi = proben[oben];
+    const float lo = ordnungswert(proben, k);
+    float hi = ordnungswert(proben, m - 1 - k);
     if (hi <= lo + 4.0f) {
         hi = lo + 4.0f;
     }

@@ -28,7 +28,8 @@ public:
 
     /// The rows newest on top as `breite` × `anzahl` BGRA pixels coloured through `tabelle`
     /// between about the 1st and 99th percentile of every fifth value (at least 4 steps apart),
-    /// or nothing while empty.
+    /// or nothing while empty. Reuses internal working memory: not for concurrent calls on one
+    /// waterfall.
     std::optional<Eingefaerbt> bgra(const Farbtabelle& tabelle) const;
 
     int breite() const { return _breite; }
@@ -42,6 +43,9 @@ private:
     std::vector<float> _puffer;
     int _kopf = 0;
     int _anzahl = 0;
+    // Working memory of `bgra`, kept between calls; not part of the value.
+    mutable std::vector<float> _bild;
+    mutable std::vector<float> _proben;
 };
 
 } // namespace glimmwarte

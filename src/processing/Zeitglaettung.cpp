@@ -1,5 +1,7 @@
 #include "Zeitglaettung.h"
 
+#include "processing/Bitwahl.h"
+
 #include <cmath>
 
 namespace glimmwarte {
@@ -20,8 +22,10 @@ const std::vector<float>& Zeitglaettung::hinzu(std::span<const float> neu) {
     for (std::size_t i = 0; i < anzahl; ++i) {
         const float d = n[i] - w[i];
         // w + d rather than n: the jump is written as an increment, and the two can differ in
-        // the last bit.
-        w[i] = std::fabs(d) > sprung ? w[i] + d : w[i] + anteil * d;
+        // the last bit. Both candidates are computed and chosen without a branch.
+        const float gesprungen = w[i] + d;
+        const float gemischt = w[i] + anteil * d;
+        w[i] = bitwahl(std::fabs(d) > sprung, gesprungen, gemischt);
     }
     return *_werte;
 }

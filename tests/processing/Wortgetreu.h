@@ -160,6 +160,7 @@ inline std::vector<std::uint8_t> wasserfallBgra(const std::vector<float>& bild, 
         hi = lo + 4.0f;
     }
     std::vector<std::uint8_t> aus;
+    aus.reserve(bild.size() * 4);
     for (const float v : bild) {
         const float t = (v - lo) / std::max(hi - lo, 0.001f) * 255.0f;
         const int i = t <= 0.0f ? 0 : static_cast<int>(std::min(t, 255.0f));
