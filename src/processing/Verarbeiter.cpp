@@ -52,14 +52,18 @@ void Verarbeiter::verarbeiten(const HikBild& bild) {
                         d.wasserfall ? std::optional<Linienzug>(s.linie) : std::nullopt,
                         std::move(lauf.hinweis)};
 
-    // 10. Publish in one hold.
+    // 10. Publish in one hold. The previous frame's values change places with the new ones, so
+    //     that they are freed after the lock was released.
+    std::optional<HikBild> letztes = bild;
+    std::optional<Anzeigebild> veroeffentlicht = anzeige;
+    std::optional<Aktuell> aktuell = Aktuell{std::move(lauf.werte), lauf.lo, lauf.hi, lauf.differenzGezeigt};
     std::shared_ptr<Aufnehmer> aufnehmer;
     {
         std::lock_guard lock(sperre);
-        _letztes = bild;
-        _anzeige = anzeige;
+        _letztes.swap(letztes);
+        _anzeige.swap(veroeffentlicht);
         ++_zaehler;
-        _aktuell = Aktuell{std::move(lauf.werte), lauf.lo, lauf.hi, lauf.differenzGezeigt};
+        _aktuell.swap(aktuell);
         aufnehmer = _aufnahme;
     }
 
@@ -89,9 +93,7 @@ Verarbeiter::Lauf Verarbeiter::vorgaben(const HikBild& bild, const Schnappschuss
     const bool strecken = s.darstellung.strecken;
     lauf.lo = static_cast<float>(strecken ? bild.unten() : bild.minimum());
     lauf.hi = static_cast<float>(strecken ? bild.oben() : bild.maximum());
-    // The frame keeps its float values alive; holding a copy of it costs a few reference counts.
-    auto halter = std::make_shared<const HikBild>(bild);
-    lauf.werte = Wertebild{halter, halter->fliess()};
+    lauf.werte = Wertebild(bild);
     return lauf;
 }
 
@@ -189,7 +191,7 @@ Auskunft Verarbeiter::auskunft(Punkt p) const {
     if (!aktuell || p.x < 0 || p.x > 255 || p.y < 0 || p.y > 191) {
         return {};
     }
-    const float v = aktuell->werte.werte[static_cast<std::size_t>(p.y * 256 + p.x)];
+    const float v = aktuell->werte.wert(static_cast<std::size_t>(p.y * 256 + p.x));
     float d = aktuell->hi - aktuell->lo;
     if (d <= 0.001f) {
         d = 0.001f;

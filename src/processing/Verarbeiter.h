@@ -11,13 +11,13 @@
 #include "processing/Darstellung.h"
 #include "processing/Poster.h"
 #include "processing/Wasserfallempfaenger.h"
+#include "processing/Wertebild.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -73,11 +73,6 @@ public:
 private:
     friend class VerarbeiterEinblick; // tests read the request flags
 
-    /// A value image of 256 × 192 floats and whatever keeps it alive.
-    struct Wertebild {
-        std::shared_ptr<const void> halter;
-        std::span<const float> werte;
-    };
     /// What `auskunft` needs of the last frame.
     struct Aktuell {
         Wertebild werte;
