@@ -56,9 +56,7 @@ Zeilenlage lage(std::ptrdiff_t w, std::ptrdiff_t h, Ausrichtung a, std::ptrdiff_
     return l;
 }
 
-void setze(std::uint8_t* ziel, std::ptrdiff_t index, Pixel p) {
-    std::memcpy(ziel + index * 4, &p, 4);
-}
+void setze(std::uint8_t* ziel, std::ptrdiff_t index, Pixel p) { std::memcpy(ziel + index * 4, &p, 4); }
 
 } // namespace
 
@@ -123,13 +121,13 @@ Eingefaerbt einfaerben(std::span<const float> werte, int breite, int hoehe, floa
         const Zeilenlage l = lage(breite, hoehe, ausrichtung, y);
         const float* zeile = werte.data() + static_cast<std::size_t>(y) * breite;
         for (int x0 = 0; x0 < breite; x0 += stueck) {
-            const int n = std::min(stueck, breite - x0);
-            for (int j = 0; j < n; ++j) {
+            const int laenge = std::min(stueck, breite - x0);
+            for (int j = 0; j < laenge; ++j) {
                 const float t = (zeile[x0 + j] - lo) / s * 255.0f;
                 // NaN compares false and lands on entry 0 instead of an undefined conversion.
                 eintrag[j] = static_cast<int>(t > 0.0f ? std::min(t, 255.0f) : 0.0f);
             }
-            for (int j = 0; j < n; ++j) {
+            for (int j = 0; j < laenge; ++j) {
                 setze(ziel, l.start + l.schritt * (x0 + j), farben[eintrag[j]]);
             }
         }

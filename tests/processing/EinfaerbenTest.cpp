@@ -131,3 +131,29 @@ TEST(Einfaerben, FliessbildAusrichtungUndLeer) {
     EXPECT_EQ(leer.breite, 5);
     EXPECT_EQ(leer.hoehe, 0);
 }
+
+// Rows wider than the stretch of entries worked out at once (stacked pictures are 512 wide).
+TEST(Einfaerben, FliessbildBreiteZeilen) {
+    const Farbtabelle t = rampe();
+    constexpr int w = 600, h = 3;
+    std::mt19937 gen(9);
+    std::uniform_real_distribution<float> vert(-20.0f, 120.0f);
+    std::vector<float> werte(w * h);
+    for (float& v : werte) {
+        v = vert(gen);
+    }
+    for (int q = 0; q < 4; ++q) {
+        for (bool s : {false, true}) {
+            const Ausrichtung a(q, s);
+            const auto e = einfaerben(werte, w, h, 0.0f, 100.0f, t, a);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const float tw = (werte[y * w + x] - 0.0f) / 100.0f * 255.0f;
+                    const int erwartet = tw <= 0.0f ? 0 : static_cast<int>(std::min(tw, 255.0f));
+                    ASSERT_EQ(indexBei(e.bgra, e.breite, a.anzeige({x, y}, w, h)), erwartet)
+                        << x << "," << y << " q" << q << " s" << s;
+                }
+            }
+        }
+    }
+}
