@@ -6,11 +6,12 @@
 namespace glimmwarte {
 
 /// The value at index `k` of `werte` sorted ascending, without sorting: the same value a full
-/// sort would put there. `werte` is working memory and is left permuted. Requires k < size.
+/// sort would put there. `werte` is working memory and is left permuted. Throws
+/// std::out_of_range unless k < size.
 ///
 /// An index near either end (a percentile of a sample) keeps only the k + 1 smallest or the
-/// size − k largest values in a heap at the front of `werte`, one comparison per value, which
-/// is far cheaper than a selection's partitioning; an index near the middle uses
+/// size − k largest values in a heap at the front of `werte`: about one comparison per value,
+/// and unlike partitioning it does not depend on lucky pivots. An index near the middle uses
 /// std::nth_element. The values must be ordered (no NaN), as for a sort.
 float ordnungswert(std::span<float> werte, std::size_t k);
 

@@ -64,3 +64,10 @@ TEST(Ordnungswert, WieDieSortierung) {
         }
     }
 }
+
+TEST(Ordnungswert, IndexHinterDemEnde) {
+    std::vector<float> werte = {1.0f, 2.0f};
+    EXPECT_THROW(ordnungswert(werte, 2), std::out_of_range);
+    std::vector<float> leer;
+    EXPECT_THROW(ordnungswert(leer, 0), std::out_of_range);
+}
