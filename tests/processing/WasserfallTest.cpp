@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
+
 using namespace glimmwarte;
 
 namespace {
@@ -211,4 +214,23 @@ TEST(Wasserfall, GroessenAmRand) {
     Wasserfall schmal(1, 2);
     schmal.hinzu(std::vector<float>{3.0f, 4.0f, 5.0f});
     EXPECT_EQ(zeileVon(schmal, 0), std::vector<float>{3.0f});
+}
+
+// Arbitrary end points, far outside too: the length rule holds and every sample lies within the
+// image's values, so nothing is read outside it (the sanitizer builds check the reads).
+TEST(Linie, BeliebigeEndpunkteBleibenImBild) {
+    const auto bild = testbilder::zufall(40 * 30, 10.0f, 20.0f, 8);
+    std::mt19937 gen(12);
+    std::uniform_int_distribution<int> ort(-300, 600);
+    for (int i = 0; i < 500; ++i) {
+        const Punkt von{ort(gen), ort(gen)};
+        const Punkt bis{ort(gen), ort(gen)};
+        const auto p = Linie::abtasten(bild, 40, 30, von, bis);
+        const auto laenge = std::max(std::llabs(bis.x - von.x), std::llabs(bis.y - von.y)) + 1;
+        ASSERT_EQ(p.size(), static_cast<std::size_t>(laenge));
+        for (const float v : p) {
+            ASSERT_GE(v, 10.0f);
+            ASSERT_LE(v, 20.0f);
+        }
+    }
 }
