@@ -1,6 +1,8 @@
 #include "HikBild.h"
 
-#include <array>
+#include <algorithm>
+#include <bit>
+#include <climits>
 #include <cstring>
 
 namespace glimmwarte {
@@ -8,36 +10,77 @@ namespace glimmwarte {
 namespace {
 
 constexpr int statistikAnzahl = (HikBild::hoehe - 2 * HikBild::rand) * (HikBild::breite - 2 * HikBild::rand);
+constexpr int links = HikBild::rand;
+constexpr int rechts = HikBild::breite - HikBild::rand; // one past the last column
 
 std::uint16_t wort(const std::uint8_t* p, bool vertauscht) {
     return vertauscht ? static_cast<std::uint16_t>(p[0] << 8 | p[1])
                       : static_cast<std::uint16_t>(p[1] << 8 | p[0]);
 }
 
-// The value at sorted position `index` among the statistics region's samples, found with two
-// counting passes (high byte, then low byte within the chosen high byte) instead of a sort.
-struct Rangwahl {
-    std::array<std::uint32_t, 256> hoch{};
-
-    // Bin of the high byte that holds sorted position `index`, and how many samples lie below it.
-    std::pair<unsigned, std::uint32_t> fach(std::uint32_t index) const {
-        std::uint32_t darunter = 0;
-        for (unsigned b = 0; b < 256; ++b) {
-            if (darunter + hoch[b] > index) {
-                return {b, darunter};
-            }
-            darunter += hoch[b];
+// The picture rows of `roh` as values. Words in the host's own byte order are a plain copy; the
+// others are copied and then swapped, which the compiler turns into vector code.
+void werteLesen(const std::uint8_t* roh, bool hochZuerst, std::uint16_t* ziel) {
+    std::memcpy(ziel, roh, static_cast<std::size_t>(HikBild::pixel) * 2);
+    const bool hostHochZuerst = std::endian::native == std::endian::big;
+    if (hochZuerst != hostHochZuerst) {
+        for (int i = 0; i < HikBild::pixel; ++i) {
+            ziel[i] = static_cast<std::uint16_t>(ziel[i] >> 8 | ziel[i] << 8);
         }
-        return {255, darunter};
-    }
-};
-
-template <typename Zeile>
-void statistikPass(const std::uint16_t* werte, Zeile&& proZeile) {
-    for (int y = HikBild::rand; y < HikBild::hoehe - HikBild::rand; ++y) {
-        proZeile(y, werte + y * HikBild::breite);
     }
 }
+
+// A histogram of the statistics region over minimum … maximum; a counter never exceeds 47,376.
+class Haeufigkeit {
+public:
+    Haeufigkeit(const std::uint16_t* werte, std::uint16_t minimum, std::uint16_t maximum)
+        : _zaehler(static_cast<std::size_t>(maximum - minimum) + 1, 0) {
+        std::uint16_t* z = _zaehler.data();
+        for (int y = HikBild::rand; y < HikBild::hoehe - HikBild::rand; ++y) {
+            const std::uint16_t* zeile = werte + y * HikBild::breite;
+            for (int x = links; x < rechts; ++x) {
+                ++z[zeile[x] - minimum];
+            }
+        }
+    }
+
+    // Offset above minimum of the sample at sorted position `rang`, counted from the bottom
+    // (`vonOben` false) or from the top. Empty stretches (a dead pixel far from the rest) are
+    // skipped a block at a time.
+    std::uint32_t rangwert(std::uint32_t rang, bool vonOben) const {
+        constexpr std::size_t block = 256;
+        const std::size_t n = _zaehler.size();
+        const std::uint16_t* z = _zaehler.data();
+        std::uint32_t kumuliert = 0;
+        std::size_t e = 0; // entries passed, from the chosen end
+        while (e + block <= n) {
+            const std::uint32_t s = summe(vonOben ? z + n - e - block : z + e, block);
+            if (kumuliert + s > rang) {
+                break;
+            }
+            kumuliert += s;
+            e += block;
+        }
+        for (;; ++e) {
+            const std::size_t wert = vonOben ? n - 1 - e : e;
+            kumuliert += z[wert];
+            if (kumuliert > rang) {
+                return static_cast<std::uint32_t>(wert);
+            }
+        }
+    }
+
+private:
+    static std::uint32_t summe(const std::uint16_t* z, std::size_t n) {
+        std::uint32_t s = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            s += z[i];
+        }
+        return s;
+    }
+
+    std::vector<std::uint16_t> _zaehler;
+};
 
 } // namespace
 
@@ -65,75 +108,53 @@ std::optional<HikBild> HikBild::dekodieren(std::span<const std::uint8_t> quelle,
 
     auto daten = std::make_shared<Daten>();
     daten->roh.resize(rohBytes);
-    for (int y = 0; y < rohHoehe; ++y) {
-        std::memcpy(daten->roh.data() + y * zeilenBytes, basis + y * bytesProZeile, zeilenBytes);
+    if (bytesProZeile == zeilenBytes) {
+        std::memcpy(daten->roh.data(), basis, rohBytes);
+    } else {
+        for (int y = 0; y < rohHoehe; ++y) {
+            std::memcpy(daten->roh.data() + y * zeilenBytes, basis + y * bytesProZeile, zeilenBytes);
+        }
     }
     daten->werte.resize(pixel);
     std::uint16_t* w = daten->werte.data();
-    for (int y = 0; y < hoehe; ++y) {
-        const std::uint8_t* zeile = daten->roh.data() + y * zeilenBytes;
-        std::uint16_t* ziel = w + y * breite;
-        if (vertauscht) {
-            for (int x = 0; x < breite; ++x) {
-                ziel[x] = static_cast<std::uint16_t>(zeile[2 * x] << 8 | zeile[2 * x + 1]);
-            }
-        } else {
-            for (int x = 0; x < breite; ++x) {
-                ziel[x] = static_cast<std::uint16_t>(zeile[2 * x + 1] << 8 | zeile[2 * x]);
-            }
-        }
-    }
+    werteLesen(daten->roh.data(), vertauscht, w);
 
     HikBild bild;
     bild._vertauscht = vertauscht;
 
-    // Running extremes in scan order: only a strictly better value replaces, so the first wins ties.
+    // Extremes in scan order: only a strictly better value replaces, so the first wins ties. Each
+    // row's extremes come from a branch-free pass; the row is searched only when it beats the record.
     std::uint16_t maximum = 0;
     std::uint16_t minimum = 65535;
     Punkt heiss{rand, rand};
     Punkt kalt{rand, rand};
-    Rangwahl rang;
-    statistikPass(w, [&](int y, const std::uint16_t* zeile) {
-        for (int x = rand; x < breite - rand; ++x) {
-            const std::uint16_t v = zeile[x];
-            ++rang.hoch[v >> 8];
-            if (v > maximum) {
-                maximum = v;
-                heiss = {x, y};
-            }
-            if (v < minimum) {
-                minimum = v;
-                kalt = {x, y};
-            }
+    for (int y = rand; y < hoehe - rand; ++y) {
+        const std::uint16_t* zeile = w + y * breite;
+        // Offset by 0x8000 into signed values, whose min and max plain SSE2 has as instructions.
+        std::int16_t hoch = INT16_MIN;
+        std::int16_t tief = INT16_MAX;
+        for (int x = links; x < rechts; ++x) {
+            const auto v = static_cast<std::int16_t>(zeile[x] ^ 0x8000U);
+            hoch = std::max(hoch, v);
+            tief = std::min(tief, v);
         }
-    });
+        const auto zeilenMax = static_cast<std::uint16_t>(static_cast<std::uint16_t>(hoch) ^ 0x8000U);
+        const auto zeilenMin = static_cast<std::uint16_t>(static_cast<std::uint16_t>(tief) ^ 0x8000U);
+        if (zeilenMax > maximum) {
+            maximum = zeilenMax;
+            heiss = {std::find(zeile + links, zeile + rechts, zeilenMax) - zeile, y};
+        }
+        if (zeilenMin < minimum) {
+            minimum = zeilenMin;
+            kalt = {std::find(zeile + links, zeile + rechts, zeilenMin) - zeile, y};
+        }
+    }
 
+    // The sorted samples at k and n − 1 − k are the samples of rank k from either end.
     constexpr std::uint32_t k = statistikAnzahl / 100;
-    constexpr std::uint32_t indexUnten = k;
-    constexpr std::uint32_t indexOben = statistikAnzahl - 1 - k;
-    const auto [fachUnten, vorUnten] = rang.fach(indexUnten);
-    const auto [fachOben, vorOben] = rang.fach(indexOben);
-    std::array<std::uint32_t, 256> tiefUnten{};
-    std::array<std::uint32_t, 256> tiefOben{};
-    statistikPass(w, [&](int, const std::uint16_t* zeile) {
-        for (int x = rand; x < breite - rand; ++x) {
-            const std::uint16_t v = zeile[x];
-            const unsigned h = v >> 8;
-            tiefUnten[v & 0xFF] += h == fachUnten;
-            tiefOben[v & 0xFF] += h == fachOben;
-        }
-    });
-    auto waehle = [](const std::array<std::uint32_t, 256>& tief, unsigned fach, std::uint32_t rest) {
-        for (unsigned b = 0; b < 256; ++b) {
-            if (tief[b] > rest) {
-                return static_cast<std::uint16_t>(fach << 8 | b);
-            }
-            rest -= tief[b];
-        }
-        return static_cast<std::uint16_t>(fach << 8 | 255);
-    };
-    bild._unten = waehle(tiefUnten, fachUnten, indexUnten - vorUnten);
-    bild._oben = waehle(tiefOben, fachOben, indexOben - vorOben);
+    const Haeufigkeit haeufigkeit(w, minimum, maximum);
+    bild._unten = static_cast<std::uint16_t>(minimum + haeufigkeit.rangwert(k, false));
+    bild._oben = static_cast<std::uint16_t>(minimum + haeufigkeit.rangwert(k, true));
     bild._minimum = minimum;
     bild._maximum = maximum;
     bild._heiss = heiss;
@@ -151,9 +172,8 @@ std::optional<HikBild> HikBild::dekodieren(std::span<const std::uint8_t> quelle,
 }
 
 const std::vector<float>& HikBild::fliess() const {
-    std::call_once(_daten->fliessEinmal, [this] {
-        _daten->fliess.assign(_daten->werte.begin(), _daten->werte.end());
-    });
+    std::call_once(_daten->fliessEinmal,
+                   [this] { _daten->fliess.assign(_daten->werte.begin(), _daten->werte.end()); });
     return _daten->fliess;
 }
 

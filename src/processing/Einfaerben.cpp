@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 namespace glimmwarte {
 
@@ -56,7 +57,60 @@ Zeilenlage lage(std::ptrdiff_t w, std::ptrdiff_t h, Ausrichtung a, std::ptrdiff_
     return l;
 }
 
-void setze(std::uint8_t* ziel, std::ptrdiff_t index, Pixel p) { std::memcpy(ziel + index * 4, &p, 4); }
+void setze(std::uint8_t* ziel, std::ptrdiff_t index, Pixel p) {
+    std::memcpy(ziel + index * 4, &p, 4);
+}
+
+// Colours a w × h grid into `ziel` (w × h × 4 bytes) in the orientation: `indizes(y, index)` gives
+// the table index of every pixel of source row y, `farben` the pixel for each index. Unturned, a
+// row lands in one output row. After an odd number of quarter turns a source row becomes an
+// output column, so eight rows are indexed at a time and written as runs of eight neighbouring
+// output pixels instead of one pixel per cache line.
+template <typename Indizes>
+void ausrichten(std::uint8_t* ziel, int w, int h, Ausrichtung a, const Pixel* farben, Indizes&& indizes) {
+    constexpr int block = 8;
+    const auto breite = static_cast<std::size_t>(w);
+    std::vector<std::uint32_t> puffer(block * breite);
+    const std::uint32_t* index = puffer.data();
+    if (a.quer()) {
+        for (int y = 0; y < h; ++y) {
+            indizes(y, puffer.data());
+            const Zeilenlage l = lage(w, h, a, y);
+            if (l.schritt == 1) {
+                for (int x = 0; x < w; ++x) {
+                    setze(ziel, l.start + x, farben[index[x]]);
+                }
+            } else {
+                for (int x = 0; x < w; ++x) {
+                    setze(ziel, l.start - x, farben[index[x]]);
+                }
+            }
+        }
+        return;
+    }
+    for (int y0 = 0; y0 < h; y0 += block) {
+        const int n = std::min(block, h - y0);
+        Zeilenlage l[block];
+        for (int j = 0; j < n; ++j) {
+            indizes(y0 + j, puffer.data() + static_cast<std::size_t>(j) * breite);
+            l[j] = lage(w, h, a, y0 + j);
+        }
+        auto spalten = [&](auto zeilen) {
+            for (int x = 0; x < w; ++x) {
+                for (int j = 0; j < zeilen; ++j) {
+                    setze(ziel, l[j].start + l[j].schritt * x,
+                          farben[index[static_cast<std::size_t>(j) * breite + x]]);
+                }
+            }
+        };
+        // A fixed count lets the compiler unroll the full blocks.
+        if (n == block) {
+            spalten(std::integral_constant<int, block>{});
+        } else {
+            spalten(n);
+        }
+    }
+}
 
 } // namespace
 
@@ -82,16 +136,14 @@ std::vector<std::uint8_t> Einfaerben::bgra(const HikBild& bild, const Farbtabell
     }
 
     std::vector<std::uint8_t> aus(static_cast<std::size_t>(HikBild::pixel) * 4);
-    std::uint8_t* ziel = aus.data();
     const std::uint16_t* werte = bild.werte().data();
-    for (int y = 0; y < HikBild::hoehe; ++y) {
-        const Zeilenlage l = lage(HikBild::breite, HikBild::hoehe, ausrichtung, y);
-        const std::uint16_t* zeile = werte + y * HikBild::breite;
-        for (int x = 0; x < HikBild::breite; ++x) {
-            const int d = std::clamp(zeile[x] - lo, 0, m);
-            setze(ziel, l.start + l.schritt * x, lut[d]);
-        }
-    }
+    ausrichten(aus.data(), HikBild::breite, HikBild::hoehe, ausrichtung, lut.data(),
+               [&](int y, std::uint32_t* index) {
+                   const std::uint16_t* quelle = werte + y * HikBild::breite;
+                   for (int x = 0; x < HikBild::breite; ++x) {
+                       index[x] = static_cast<std::uint32_t>(std::clamp(quelle[x] - lo, 0, m));
+                   }
+               });
     return aus;
 }
 
@@ -112,26 +164,14 @@ Eingefaerbt einfaerben(std::span<const float> werte, int breite, int hoehe, floa
     const float s = std::max(hi - lo, 0.001f);
     const auto farben = pixelTabelle(tabelle);
     e.bgra.resize(n * 4);
-    std::uint8_t* ziel = e.bgra.data();
-    // The entries of a stretch of a row are worked out first, in a loop free of branches that
-    // the compiler can vectorise, and stored after.
-    constexpr int stueck = 256;
-    std::array<int, stueck> eintrag;
-    for (int y = 0; y < hoehe; ++y) {
-        const Zeilenlage l = lage(breite, hoehe, ausrichtung, y);
-        const float* zeile = werte.data() + static_cast<std::size_t>(y) * breite;
-        for (int x0 = 0; x0 < breite; x0 += stueck) {
-            const int laenge = std::min(stueck, breite - x0);
-            for (int j = 0; j < laenge; ++j) {
-                const float t = (zeile[x0 + j] - lo) / s * 255.0f;
-                // NaN compares false and lands on entry 0 instead of an undefined conversion.
-                eintrag[j] = static_cast<int>(t > 0.0f ? std::min(t, 255.0f) : 0.0f);
-            }
-            for (int j = 0; j < laenge; ++j) {
-                setze(ziel, l.start + l.schritt * (x0 + j), farben[eintrag[j]]);
-            }
+    ausrichten(e.bgra.data(), breite, hoehe, ausrichtung, farben.data(), [&](int y, std::uint32_t* index) {
+        const float* quelle = werte.data() + static_cast<std::size_t>(y) * breite;
+        // The same single-precision steps in vector code. NaN compares false and lands on entry 0.
+        for (int x = 0; x < breite; ++x) {
+            const float t = (quelle[x] - lo) / s * 255.0f;
+            index[x] = t > 0.0f ? static_cast<std::uint32_t>(static_cast<int>(std::min(t, 255.0f))) : 0;
         }
-    }
+    });
     return e;
 }
 

@@ -11,7 +11,9 @@ using namespace glimmwarte;
 
 namespace {
 
-std::vector<std::uint16_t> gleichmaessig(std::uint16_t v) { return std::vector<std::uint16_t>(HikBild::pixel, v); }
+std::vector<std::uint16_t> gleichmaessig(std::uint16_t v) {
+    return std::vector<std::uint16_t>(HikBild::pixel, v);
+}
 
 std::vector<std::uint16_t> zufall(unsigned saat, int spanne = 4000) {
     std::mt19937 gen(saat);
@@ -165,6 +167,39 @@ TEST(HikBild, PerzentileGleichSortierung) {
         EXPECT_EQ(bild->oben(), proben[46902]);
         EXPECT_EQ(bild->minimum(), proben.front());
         EXPECT_EQ(bild->maximum(), proben.back());
+    }
+}
+
+TEST(HikBild, PerzentileAnDenRanggrenzen) {
+    // `extrem` samples at the far ends of the range, the rest in a narrow cluster: with 473 of them
+    // the rank-473 samples already lie in the cluster, with 474 they are the extremes themselves.
+    // The wide empty stretch between them is what the search skips a block at a time.
+    struct Fall {
+        int extrem;
+        std::uint16_t tief, hoch;
+        std::uint16_t unten, oben;
+    };
+    for (const Fall f : {Fall{473, 0, 65535, 30000, 30002}, Fall{474, 0, 65535, 0, 65535},
+                         Fall{473, 29000, 31000, 30000, 30002}, Fall{474, 1, 65534, 1, 65534}}) {
+        SCOPED_TRACE(testing::Message() << f.extrem << " " << f.tief << " " << f.hoch);
+        std::vector<std::uint16_t> werte(HikBild::pixel);
+        int gesetzt = 0;
+        for (int y = 2; y < 190; ++y) {
+            for (int x = 2; x < 254; ++x, ++gesetzt) {
+                std::uint16_t v = static_cast<std::uint16_t>(30000 + gesetzt % 3);
+                if (gesetzt % 97 == 5 && gesetzt / 97 < f.extrem) {
+                    v = f.tief;
+                } else if (gesetzt % 97 == 50 && gesetzt / 97 < f.extrem) {
+                    v = f.hoch;
+                }
+                werte[y * 256 + x] = v;
+            }
+        }
+        const auto bild = HikBild::dekodieren(rohRahmen(werte), 512);
+        EXPECT_EQ(bild->unten(), f.unten);
+        EXPECT_EQ(bild->oben(), f.oben);
+        EXPECT_EQ(bild->minimum(), f.tief);
+        EXPECT_EQ(bild->maximum(), f.hoch);
     }
 }
 

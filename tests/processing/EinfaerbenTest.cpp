@@ -1,9 +1,10 @@
-#include "frames/RohRahmen.h"
 #include "processing/Einfaerben.h"
+#include "frames/RohRahmen.h"
 #include "processing/Palette.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 using namespace glimmwarte;
@@ -30,7 +31,9 @@ int indexBei(const std::vector<std::uint8_t>& bgra, int breite, Punkt d) {
     return bgra[o];
 }
 
-HikBild bildAus(const std::vector<std::uint16_t>& werte) { return *HikBild::dekodieren(rohRahmen(werte), 512); }
+HikBild bildAus(const std::vector<std::uint16_t>& werte) {
+    return *HikBild::dekodieren(rohRahmen(werte), 512);
+}
 
 } // namespace
 
@@ -105,24 +108,28 @@ TEST(Einfaerben, FliessbildWerteUndGrenzen) {
 
 TEST(Einfaerben, FliessbildAusrichtungUndLeer) {
     const Farbtabelle t = rampe();
-    constexpr int w = 7, h = 3;
-    std::vector<float> werte(w * h);
-    for (int i = 0; i < w * h; ++i) {
-        werte[i] = static_cast<float>(i * 10);
-    }
-    for (int q = 0; q < 4; ++q) {
-        for (bool s : {false, true}) {
-            const Ausrichtung a(q, s);
-            const auto e = einfaerben(werte, w, h, 0.0f, 255.0f, t, a);
-            ASSERT_EQ(e.breite, q % 2 ? h : w);
-            ASSERT_EQ(e.hoehe, q % 2 ? w : h);
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    EXPECT_EQ(indexBei(e.bgra, e.breite, a.anzeige({x, y}, w, h)), (y * w + x) * 10);
+    // Heights below, at and across the eight-row blocks of the turned writer.
+    for (const auto& [w, h] : {std::pair{7, 3}, std::pair{9, 11}, std::pair{5, 16}}) {
+        std::vector<float> werte(static_cast<std::size_t>(w * h));
+        for (int i = 0; i < w * h; ++i) {
+            werte[i] = static_cast<float>(i * 2);
+        }
+        for (int q = 0; q < 4; ++q) {
+            for (bool s : {false, true}) {
+                SCOPED_TRACE(testing::Message() << w << "×" << h << " q " << q << " s " << s);
+                const Ausrichtung a(q, s);
+                const auto e = einfaerben(werte, w, h, 0.0f, 255.0f, t, a);
+                ASSERT_EQ(e.breite, q % 2 ? h : w);
+                ASSERT_EQ(e.hoehe, q % 2 ? w : h);
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) {
+                        EXPECT_EQ(indexBei(e.bgra, e.breite, a.anzeige({x, y}, w, h)), (y * w + x) * 2);
+                    }
                 }
             }
         }
     }
+    constexpr int w = 7, h = 3;
     // q = 1 puts the top-left source pixel top right, q = 3 bottom left; mirroring comes first.
     EXPECT_EQ(Ausrichtung(1, false).anzeige({0, 0}, w, h), Punkt(h - 1, 0));
     EXPECT_EQ(Ausrichtung(3, false).anzeige({0, 0}, w, h), Punkt(0, w - 1));
@@ -153,6 +160,35 @@ TEST(Einfaerben, FliessbildBreiteZeilen) {
                     ASSERT_EQ(indexBei(e.bgra, e.breite, a.anzeige({x, y}, w, h)), erwartet)
                         << x << "," << y << " q" << q << " s" << s;
                 }
+            }
+        }
+    }
+}
+
+TEST(Einfaerben, FliessbildGleichDerFormelJePixel) {
+    // Arbitrary values, including ones outside the range, infinities and NaN, each checked against
+    // the formula evaluated directly in single precision.
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<float> vert(-50.0f, 400.0f);
+    constexpr int w = 37, h = 29;
+    std::vector<float> werte(w * h);
+    for (auto& v : werte) {
+        v = vert(gen);
+    }
+    werte[3] = std::numeric_limits<float>::infinity();
+    werte[4] = -std::numeric_limits<float>::infinity();
+    werte[5] = std::nanf("");
+    const Farbtabelle t = rampe();
+    for (const auto& [lo, hi] :
+         {std::pair{0.0f, 300.0f}, std::pair{17.3f, 17.3f}, std::pair{-12.5f, 333.3f}}) {
+        const float s = std::max(hi - lo, 0.001f);
+        const Ausrichtung a(1, true);
+        const auto e = einfaerben(werte, w, h, lo, hi, t, a);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float tt = (werte[y * w + x] - lo) / s * 255.0f;
+                const int erwartet = tt <= 0.0f || tt != tt ? 0 : static_cast<int>(std::min(tt, 255.0f));
+                ASSERT_EQ(indexBei(e.bgra, e.breite, a.anzeige({x, y}, w, h)), erwartet) << x << "," << y;
             }
         }
     }
