@@ -1,0 +1,87 @@
+#pragma once
+
+#include "sources/Bildquelle.h"
+#include "sources/Geraeteschicht.h"
+#include "sources/Warteschlange.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct v4l2_buffer;
+
+namespace glimmwarte {
+
+/// The live thermal camera through V4L2: finds it among the video nodes, streams its
+/// 256 × 196 mode into four mapped buffers, decodes the newest frame at each wake-up, follows
+/// plugging through a udev monitor and rebuilds the stream from a watchdog when frames stop.
+class KameraQuelle final : public Bildquelle, public std::enable_shared_from_this<KameraQuelle> {
+public:
+    using Zeitpunkt = Uhr::Zeitpunkt;
+
+    static constexpr int pufferAnzahl = 4;
+
+    /// Starts nothing.
+    explicit KameraQuelle(std::shared_ptr<Geraeteschicht> geraete = systemGeraete(),
+                          std::shared_ptr<Uhr> uhr = systemUhr());
+    ~KameraQuelle() override;
+
+    void starten(Liefern liefern, Melden melden) override;
+    /// Stops streaming, unmaps, closes the device and drops the monitor on the queue, and waits.
+    /// Afterwards no callback runs and no descriptor or mapping of this source is open.
+    void stoppen() override;
+
+    /// The capture node to open: the first node, by minor number, that udev calls a capture node
+    /// of USB 2bdf:0102 and whose own capabilities include video capture. Gives it opened (the
+    /// descriptor belongs to the caller), or the errno of the first refused `open` (EACCES,
+    /// EPERM) when no node could be opened.
+    struct Fund {
+        std::optional<Videoknoten> knoten;
+        int fd = -1;
+        int fehler = 0;
+    };
+    static Fund findeGeraet(Geraeteschicht& geraete);
+
+    Warteschlange& warteschlange() { return _warteschlange; }
+    bool aktiv() const { return _aktiv.load(); }
+
+private:
+    struct Puffer {
+        const void* adresse = nullptr;
+        std::size_t laenge = 0;
+    };
+
+    void aufbauen();
+    void sitzungBeenden();
+    bool streamen();
+    void geraetLesbar(short ereignisse);
+    void verarbeiten(const v4l2_buffer& puffer);
+    bool zurueckgeben(const v4l2_buffer& puffer);
+    void beobachterLesbar();
+    void wachen();
+    void melde(const QuellenZustand& zustand) const;
+
+    Warteschlange _warteschlange;
+    std::shared_ptr<Geraeteschicht> _geraete;
+    Liefern _liefern;
+    Melden _melden;
+    // Empty stands for the distant past (`letztesBild`, `letzterAufbau`) and the distant future
+    // (`gestartet`), whose differences could not be taken.
+    std::optional<Zeitpunkt> _letztesBild;
+    std::optional<Zeitpunkt> _letzterAufbau;
+    std::shared_ptr<Ereignisquelle> _waechter;
+    std::unique_ptr<Geraetebeobachter> _beobachter;
+    std::shared_ptr<Ereignisquelle> _beobachterQuelle;
+    bool _meldeteLaeuft = false;
+    std::optional<Zeitpunkt> _gestartet;
+    std::atomic<bool> _aktiv = false;
+
+    // The open session; on the queue only.
+    int _fd = -1;
+    std::size_t _zeilenBytes = 0;
+    std::vector<Puffer> _puffer;
+    std::shared_ptr<Ereignisquelle> _geraeteQuelle;
+};
+
+} // namespace glimmwarte

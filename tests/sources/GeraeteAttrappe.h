@@ -1,0 +1,160 @@
+#pragma once
+
+#include "sources/Geraeteschicht.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <linux/videodev2.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace glimmwarte::test {
+
+/// One pixel format of a simulated node with its frame sizes.
+struct FalschesFormat {
+    std::uint32_t pixelformat = V4L2_PIX_FMT_YUYV;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> groessen; ///< discrete width × height
+    std::optional<v4l2_frmsize_stepwise> stufen;                   ///< instead of discrete sizes
+    bool stetig = false;                                           ///< continuous range
+};
+
+/// One simulated video node and the faults it shows.
+struct FalscherKnoten {
+    Videoknoten udev;
+    std::uint32_t capabilities = 0;
+    std::uint32_t deviceCaps = 0;
+    std::vector<FalschesFormat> formate;
+    int oeffnenFehler = 0;           ///< errno of open(): EACCES, EPERM, EBUSY …
+    bool belegt = false;             ///< another program streams: EBUSY from S_FMT, REQBUFS, STREAMON
+    bool vertauscht = false;         ///< the camera sends every word high byte first
+    std::uint32_t zeilenBytes = 512; ///< the stride the driver answers
+    std::uint32_t zeilen = 196;      ///< rows per buffer
+    std::function<void(v4l2_pix_format&)> formatAendern; ///< a driver that changes the answer
+
+    static FalscherKnoten webcam(unsigned minor);
+    /// The HIKMICRO camera: 256 × 196 and 256 × 192 in YUYV.
+    static FalscherKnoten waermekamera(unsigned minor);
+    /// The metadata node a UVC camera has beside its capture node.
+    static FalscherKnoten metadaten(unsigned minor, const std::string& hersteller,
+                                    const std::string& produkt);
+    /// Another product of the camera's vendor.
+    static FalscherKnoten anderesProdukt(unsigned minor);
+};
+
+/// What a frame sent by the camera looks like.
+struct Sendung {
+    bool fehler = false;                    ///< V4L2_BUF_FLAG_ERROR
+    std::optional<std::uint32_t> bytesused; ///< default: rows × stride
+};
+
+/// A snapshot of the simulated system.
+struct Stand {
+    int deskriptoren = 0; ///< open device descriptors and monitors
+    int abbildungen = 0;  ///< live mappings
+    int oeffnungen = 0;   ///< successful open() calls so far
+    int fehlgriffe = 0;   ///< calls on unknown descriptors or mappings
+    bool streamt = false;
+    int eingereiht = 0; ///< buffers queued to the driver
+    int fertig = 0;     ///< filled buffers waiting to be dequeued
+    int wartendeEreignisse = 0;
+    int abfragen = 0;                   ///< poll() calls so far
+    std::vector<std::string> geoeffnet; ///< every node opened so far, in order
+};
+
+/// The device layer of a machine with simulated video nodes, at the level of the syscalls:
+/// device descriptors are real eventfds, readable while a filled buffer waits, so the queue
+/// polls them as it would a device. Counts descriptors and mappings for leak checks.
+class GeraeteAttrappe final : public Geraeteschicht {
+public:
+    explicit GeraeteAttrappe(std::vector<FalscherKnoten> knoten);
+    ~GeraeteAttrappe() override;
+
+    // Geraeteschicht
+    Zugriff zugriff() override;
+    void zugriffErbitten(std::function<void(bool)> antwort) override;
+    std::vector<Videoknoten> aufzaehlen() override;
+    std::unique_ptr<Geraetebeobachter> beobachten() override;
+    int open(const std::string& knoten) override;
+    int close(int fd) override;
+    int ioctl(int fd, unsigned long anfrage, void* argument) override;
+    const void* mmap(int fd, std::size_t laenge, off_t versatz) override;
+    int munmap(const void* adresse, std::size_t laenge) override;
+    int poll(int fd, short ereignisse) override;
+
+    // The test's side.
+    void zugriffSetzen(Zugriff z);
+    /// Gives the pending access answer, on the calling thread.
+    void zugriffBeantworten(bool erteilt);
+    void aendern(const std::string& sysname, const std::function<void(FalscherKnoten&)>& aenderung);
+    /// The camera fills the oldest queued buffer of the streaming node `sysname` with frame
+    /// number n (every value 1000 + n mod 60000) and gives n; −1 when no buffer was queued, so
+    /// the frame was lost as on real hardware.
+    int bildSenden(const std::string& sysname, const Sendung& sendung = {});
+    /// Unplugging: open descriptors of the node fail with ENODEV, then a remove event follows.
+    void abziehen(const std::string& sysname);
+    /// Plugging back in: the node reappears, then an add event follows.
+    void einstecken(FalscherKnoten knoten);
+    /// Sends an event without changing the nodes.
+    void ereignis(const std::string& aktion, const Videoknoten& knoten);
+
+    Stand stand() const;
+    /// Waits until `bedingung` holds for the state; false after `grenze`.
+    bool warteBis(const std::function<bool(const Stand&)>& bedingung,
+                  std::chrono::milliseconds grenze = std::chrono::milliseconds(10000)) const;
+    /// When the last buffer was dequeued.
+    std::chrono::steady_clock::time_point letzteEntnahme() const;
+
+    class Beobachter;
+
+private:
+    struct Speicher {
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t bytesused = 0;
+        std::uint32_t flags = 0;
+        std::uint32_t sequence = 0;
+        bool beimTreiber = false;
+    };
+    struct Offen {
+        int fd = -1;
+        std::string sysname;
+        bool abgezogen = false;
+        bool streamt = false;
+        bool signal = false;
+        v4l2_pix_format format{};
+        std::vector<std::shared_ptr<Speicher>> puffer;
+        std::deque<std::uint32_t> eingereiht;
+        std::deque<std::uint32_t> fertig;
+    };
+
+    FalscherKnoten* knotenFuer(const std::string& sysname);
+    void signalisieren(Offen& offen);
+    void ereignisLocked(const std::string& aktion, const Videoknoten& knoten);
+    Stand standLocked() const;
+    int ioctlLocked(Offen& offen, FalscherKnoten* knoten, unsigned long anfrage, void* argument);
+
+    mutable std::mutex _sperre;
+    mutable std::condition_variable _geaendert;
+    std::vector<FalscherKnoten> _knoten;
+    std::map<int, Offen> _offen;
+    std::map<const void*, std::shared_ptr<Speicher>> _abbildungen;
+    std::set<Beobachter*> _beobachter;
+    Zugriff _zugriff = Zugriff::erlaubt;
+    std::function<void(bool)> _antwort;
+    int _oeffnungen = 0;
+    int _fehlgriffe = 0;
+    int _folge = 0;
+    int _abfragen = 0;
+    std::vector<std::string> _geoeffnet;
+    std::chrono::steady_clock::time_point _letzteEntnahme{};
+};
+
+} // namespace glimmwarte::test
