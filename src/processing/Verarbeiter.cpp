@@ -1,7 +1,14 @@
 #include "Verarbeiter.h"
 
+#include "processing/Differenz.h"
+#include "processing/DifferenzPalette.h"
+#include "processing/Einfaerben.h"
+#include "processing/Linie.h"
+#include "processing/Ordnungswert.h"
+#include "processing/WaermeTon.h"
 #include "processing/Zeichner.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace glimmwarte {
@@ -22,14 +29,24 @@ void Verarbeiter::verarbeiten(const HikBild& bild) {
     const Schnappschuss s = schnappschuss();
     const Darstellung& d = s.darstellung;
 
-    // 2. New difference reference, if one was wanted: part of the difference road.
-    // 3. New stack, if one was wanted: part of the stacking road.
+    // 2. New difference reference, if one was wanted.
+    if (s.bezugNeu) {
+        neuerBezugAnfangen();
+    }
+    // 3. New stack, if one was wanted.
+    if (s.staplerNeu) {
+        stapler.zuruecksetzen();
+    }
 
     // 4. The plain frame's markers, range and values.
     Lauf lauf = vorgaben(bild, s);
 
-    // 5. The difference road, then the stacking road, may replace the defaults here. Until they
-    //    exist every frame takes the plain road, which changes nothing.
+    // 5. The road: difference first, then stacking; otherwise the plain road changes nothing.
+    if (d.differenz) {
+        differenzWeg(bild, d, lauf);
+    } else if (d.superres) {
+        stapelWeg(bild, d, lauf);
+    }
 
     // 6. The frame picture, unless a road made a bitmap. Without one the frame is dropped.
     if (!lauf.bitmap) {
@@ -39,8 +56,10 @@ void Verarbeiter::verarbeiten(const HikBild& bild) {
         }
     }
 
-    // 7. Waterfall row and bitmap: part of the waterfall stage.
-    // 8. Heat tone and the crosshair it sounds: part of the tone stage.
+    // 7. Waterfall row and bitmap.
+    wasserfallStufe(s, lauf);
+    // 8. Heat tone and the crosshair it sounds.
+    tonStufe(s, lauf);
 
     // 9. The display image; the line only while the waterfall tool is on.
     Anzeigebild anzeige{std::move(*lauf.bitmap),
@@ -95,6 +114,149 @@ Verarbeiter::Lauf Verarbeiter::vorgaben(const HikBild& bild, const Schnappschuss
     lauf.hi = static_cast<float>(strecken ? bild.oben() : bild.maximum());
     lauf.werte = Wertebild(bild);
     return lauf;
+}
+
+void Verarbeiter::neuerBezugAnfangen() {
+    {
+        std::lock_guard lock(sperre);
+        _differenz.reset();
+    }
+    bezugSammlung.clear();
+    glaettung = Zeitglaettung(0.3f, 40.0f);
+}
+
+std::shared_ptr<const Differenz> Verarbeiter::differenz() const {
+    std::lock_guard lock(sperre);
+    return _differenz;
+}
+
+void Verarbeiter::differenzWeg(const HikBild& bild, const Darstellung& d, Lauf& lauf) {
+    if (!differenz()) {
+        bezugSammlung.push_back(bild);
+        if (static_cast<std::int64_t>(bezugSammlung.size()) >= Differenz::bezugBilder) {
+            auto gebaut = Differenz::ausBildern(bezugSammlung);
+            std::shared_ptr<const Differenz> neu;
+            if (gebaut) {
+                neu = std::make_shared<const Differenz>(std::move(*gebaut));
+            }
+            {
+                std::lock_guard lock(sperre);
+                _differenz = std::move(neu);
+            }
+            bezugSammlung.clear();
+        }
+    }
+    const std::shared_ptr<const Differenz> bezug = differenz();
+    if (!bezug) {
+        // While collecting, the plain picture is shown with the hint.
+        lauf.hinweis = text("Bezug wird aufgenommen …");
+        return;
+    }
+    const std::vector<float>& geglaettet = glaettung.hinzu(bild.fliess());
+    auto delta = std::make_shared<const std::vector<float>>(bezug->differenz(geglaettet));
+    const float spanne = Differenz::spanne(*delta);
+    Eingefaerbt farbig =
+        einfaerben(*delta, 256, 192, -spanne, spanne, DifferenzPalette::tabelle(), d.ausrichtung);
+    lauf.bitmap = Bitmap::aus(std::move(farbig.bgra), farbig.breite, farbig.hoehe, d.glatt);
+    const Differenz::Extreme extreme = Differenz::extreme(*delta);
+    lauf.warm = extreme.waermer;
+    lauf.kalt = extreme.kaelter;
+    lauf.warmText = text("wärmer");
+    lauf.kaltText = text("kälter");
+    lauf.werte = Wertebild(std::move(delta));
+    lauf.lo = -spanne;
+    lauf.hi = spanne;
+    lauf.differenzGezeigt = true;
+}
+
+void Verarbeiter::stapelWeg(const HikBild& bild, const Darstellung& d, Lauf& lauf) {
+    const std::vector<float>& stapel = stapler.hinzu(bild.fliess());
+
+    // The bounds come from every ninth value only; order statistics, as a sort would give them.
+    stapelProbe.clear();
+    for (std::size_t i = 0; i < stapel.size(); i += 9) {
+        stapelProbe.push_back(stapel[i]);
+    }
+    const std::size_t n = stapelProbe.size();
+    const std::size_t k = n / 100;
+    float lo = 0.0f;
+    float hi = 4.0f;
+    if (n > 0 && d.strecken) {
+        lo = ordnungswert(stapelProbe, k);
+        hi = ordnungswert(stapelProbe, n - 1 - k);
+    } else if (n > 0) {
+        const auto [klein, gross] = std::minmax_element(stapelProbe.begin(), stapelProbe.end());
+        lo = *klein;
+        hi = *gross;
+    }
+    if (hi <= lo + 4.0f) {
+        hi = lo + 4.0f;
+    }
+
+    Eingefaerbt farbig = einfaerben(stapel, static_cast<int>(Stapler::breite),
+                                    static_cast<int>(Stapler::hoehe), lo, hi, d.tabelle, d.ausrichtung);
+    lauf.bitmap = Bitmap::aus(std::move(farbig.bgra), farbig.breite, farbig.hoehe, d.glatt);
+    if (auto klein = stapler.bezug()) {
+        lauf.werte = Wertebild(std::make_shared<const std::vector<float>>(std::move(*klein)));
+    }
+    lauf.lo = lo;
+    lauf.hi = hi;
+    std::lock_guard lock(sperre);
+    _stapelBilder = stapler.bilder();
+}
+
+void Verarbeiter::wasserfallStufe(const Schnappschuss& s, Lauf& lauf) {
+    if (!s.darstellung.wasserfall) {
+        if (wasserfallArt) {
+            wasserfall.leeren();
+            wasserfallArt.reset();
+            std::lock_guard lock(sperre);
+            _wasserfallZeilen = 0;
+        }
+        return;
+    }
+    if (!wasserfallArt || wasserfallArt->differenz != lauf.differenzGezeigt ||
+        wasserfallArt->linie != s.linie) {
+        wasserfall.leeren();
+        wasserfallArt = WasserfallArt{lauf.differenzGezeigt, s.linie};
+    }
+    wasserfall.hinzu(Linie::abtasten(lauf.werte.werte(), 256, 192, s.linie.von, s.linie.bis));
+    const Farbtabelle& tabelle = lauf.differenzGezeigt ? DifferenzPalette::tabelle() : s.darstellung.tabelle;
+    if (auto farbig = wasserfall.bgra(tabelle)) {
+        lauf.wasserfallBild = Bitmap::aus(std::move(farbig->bgra), farbig->breite, farbig->hoehe, false);
+    }
+    std::lock_guard lock(sperre);
+    _wasserfallZeilen = wasserfall.anzahl();
+}
+
+void Verarbeiter::tonStufe(const Schnappschuss& s, Lauf& lauf) {
+    if (!s.darstellung.ton) {
+        return;
+    }
+    // The view clamps the crosshair into the picture; held here too, so that no position given
+    // to the accessor can read outside the value image.
+    const Punkt roh = s.fadenkreuz.value_or(Punkt{128, 96});
+    const Punkt p{std::clamp<std::int64_t>(roh.x, 0, 255), std::clamp<std::int64_t>(roh.y, 0, 191)};
+    const float v = lauf.werte.wert(static_cast<std::size_t>(p.y * 256 + p.x));
+    float d = lauf.hi - lauf.lo;
+    if (d <= 0.001f) {
+        d = 0.001f;
+    }
+    float stufe = (v - lauf.lo) / d;
+    if (!(stufe > 0.0f)) {
+        stufe = 0.0f;
+    } else if (stufe > 1.0f) {
+        stufe = 1.0f;
+    }
+    std::shared_ptr<Tonerzeuger> erzeuger;
+    {
+        std::lock_guard lock(sperre);
+        erzeuger = _ton;
+    }
+    if (erzeuger) {
+        erzeuger->ziel(WaermeTon::frequenz(stufe));
+    }
+    lauf.fadenkreuz = p;
 }
 
 void Verarbeiter::zeigen(Anzeigebild anzeige, const Darstellung& d, std::optional<Bitmap> wasserfallBild) {
@@ -180,6 +342,21 @@ std::int64_t Verarbeiter::zaehler() {
 bool Verarbeiter::differenzBereit() const {
     std::lock_guard lock(sperre);
     return _differenz != nullptr;
+}
+
+std::int64_t Verarbeiter::stapelBilder() const {
+    std::lock_guard lock(sperre);
+    return _stapelBilder;
+}
+
+std::int64_t Verarbeiter::wasserfallZeilen() const {
+    std::lock_guard lock(sperre);
+    return _wasserfallZeilen;
+}
+
+void Verarbeiter::ton(std::shared_ptr<Tonerzeuger> erzeuger) {
+    std::lock_guard lock(sperre);
+    _ton = std::move(erzeuger);
 }
 
 Auskunft Verarbeiter::auskunft(Punkt p) const {

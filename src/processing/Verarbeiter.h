@@ -10,8 +10,12 @@
 #include "processing/Bitmap.h"
 #include "processing/Darstellung.h"
 #include "processing/Poster.h"
+#include "processing/Stapler.h"
+#include "processing/Tonerzeuger.h"
+#include "processing/Wasserfall.h"
 #include "processing/Wasserfallempfaenger.h"
 #include "processing/Wertebild.h"
+#include "processing/Zeitglaettung.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace glimmwarte {
 
@@ -62,6 +67,13 @@ public:
     std::int64_t zaehler();
     /// Whether a difference reference exists, so that a difference image can be shown.
     bool differenzBereit() const;
+    /// The stacker's frame count as of the last stacked frame.
+    std::int64_t stapelBilder() const;
+    /// The waterfall's row count as of the last frame.
+    std::int64_t wasserfallZeilen() const;
+    /// The generator whose target follows the warmth under the crosshair; set while the tone tool
+    /// is on, null otherwise. Its own lock is taken only after `sperre` was released.
+    void ton(std::shared_ptr<Tonerzeuger> erzeuger);
     /// The value under `punkt` of the last published frame; both fields absent outside the
     /// 256 × 192 picture or before the first frame.
     Auskunft auskunft(Punkt punkt) const;
@@ -106,8 +118,20 @@ private:
 
     Verarbeiter(Poster poster, Uebersetzer uebersetzen);
 
+    /// What the waterfall's rows currently hold.
+    struct WasserfallArt {
+        bool differenz = false;
+        Linienzug linie;
+    };
+
     Schnappschuss schnappschuss();
     Lauf vorgaben(const HikBild& bild, const Schnappschuss& s) const;
+    void neuerBezugAnfangen();
+    void differenzWeg(const HikBild& bild, const Darstellung& d, Lauf& lauf);
+    void stapelWeg(const HikBild& bild, const Darstellung& d, Lauf& lauf);
+    void wasserfallStufe(const Schnappschuss& s, Lauf& lauf);
+    void tonStufe(const Schnappschuss& s, Lauf& lauf);
+    std::shared_ptr<const Differenz> differenz() const;
     std::string text(std::string_view wort) const;
     void zeigen(Anzeigebild anzeige, const Darstellung& darstellung, std::optional<Bitmap> wasserfallBild);
 
@@ -127,6 +151,18 @@ private:
     bool staplerNeuGewuenscht = true;
     /// The difference reference; shared and immutable, so reading it under the lock is one copy.
     std::shared_ptr<const Differenz> _differenz;
+    std::int64_t _stapelBilder = 0;
+    std::int64_t _wasserfallZeilen = 0;
+    std::shared_ptr<Tonerzeuger> _ton;
+
+    // The tools' state: touched only by `verarbeiten`, on the processing thread.
+    std::vector<HikBild> bezugSammlung;
+    Zeitglaettung glaettung{0.3f, 40.0f};
+    Stapler stapler;
+    Wasserfall wasserfall{256, 250};
+    std::optional<WasserfallArt> wasserfallArt;
+    /// Every ninth value of the stack, kept between frames so that sampling allocates nothing.
+    std::vector<float> stapelProbe;
 
     std::weak_ptr<Bildempfaenger> _ansicht;
     std::weak_ptr<Wasserfallempfaenger> _wasserfallAnsicht;
