@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 using namespace glimmwarte;
@@ -384,4 +386,38 @@ TEST_F(VerarbeiterWegeTest, TonFolgtDemFadenkreuzOderDerBildmitte) {
     v->ton(nullptr);
     v->fadenkreuz(std::nullopt);
     EXPECT_EQ(zeigen(bild).fadenkreuz, Punkt(128, 96));
+}
+
+// The tool accessors and the generator's target while frames run through every road on another
+// thread. Run under ThreadSanitizer by the sanitizer build.
+TEST_F(VerarbeiterWegeTest, WerkzeugZugriffeWaehrendDerVerarbeitung) {
+    auto ton = std::make_shared<Tonerzeuger>(true, nullptr);
+    const std::vector<HikBild> bilder = {bildNummer(1), bildNummer(2, 50), bildNummer(3, 100)};
+    constexpr int anzahl = 40;
+    std::atomic<bool> fertig{false};
+    std::thread quelle([&] {
+        for (int i = 0; i < anzahl; ++i) {
+            v->verarbeiten(bilder[static_cast<std::size_t>(i) % bilder.size()]);
+        }
+        fertig = true;
+    });
+    int runde = 0;
+    while (!fertig) {
+        Darstellung d = v->darstellung();
+        d.superres = runde % 4 < 2;
+        d.differenz = runde % 7 == 6;
+        d.wasserfall = runde % 3 != 0;
+        d.ton = runde % 2 == 0;
+        v->darstellung(d);
+        v->ton(runde % 5 == 0 ? nullptr : ton);
+        EXPECT_GE(v->stapelBilder(), 0);
+        EXPECT_LE(v->wasserfallZeilen(), 250);
+        (void)v->differenzBereit();
+        EXPECT_GE(ton->ziel(), 180.0f);
+        ton->lautstaerke(0.5f);
+        post.abarbeiten();
+        ++runde;
+    }
+    quelle.join();
+    EXPECT_EQ(v->zaehler(), anzahl);
 }
