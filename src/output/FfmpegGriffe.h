@@ -32,8 +32,13 @@ struct PaketLoeser {
 struct SwsLoeser {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
-struct DictLoeser {
-    void operator()(AVDictionary* d) const { av_dict_free(&d); }
+/// Options for one call; FFmpeg takes the address of the pointer, so no unique_ptr.
+struct Woerterbuch {
+    AVDictionary* d = nullptr;
+    Woerterbuch() = default;
+    Woerterbuch(const Woerterbuch&) = delete;
+    Woerterbuch& operator=(const Woerterbuch&) = delete;
+    ~Woerterbuch() { av_dict_free(&d); }
 };
 
 using Format = std::unique_ptr<AVFormatContext, FormatLoeser>;

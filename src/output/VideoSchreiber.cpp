@@ -2,10 +2,6 @@
 
 #include "output/EigeneDatei.h"
 
-extern "C" {
-#include <libavutil/opt.h>
-}
-
 #include <mutex>
 
 namespace glimmwarte {
@@ -13,11 +9,7 @@ namespace glimmwarte {
 namespace {
 
 using ffmpeg::meldung;
-
-struct Woerterbuch {
-    AVDictionary* d = nullptr;
-    ~Woerterbuch() { av_dict_free(&d); }
-};
+using ffmpeg::Woerterbuch;
 
 } // namespace
 
