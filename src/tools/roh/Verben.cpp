@@ -5,6 +5,8 @@ namespace glimmwarte {
 int verbBild(Argumente&);
 int verbInfo(Argumente&);
 int verbWerte(Argumente&);
+int verbCsv(Argumente&);
+int verbPgm(Argumente&);
 
 std::span<const Verb> verben() {
     static constexpr Verb tabelle[] = {
@@ -14,6 +16,8 @@ std::span<const Verb> verben() {
          verbBild},
         {"info", "DATEI", verbInfo},
         {"werte", "DATEI", verbWerte},
+        {"csv", "DATEI NUMMER", verbCsv},
+        {"pgm", "DATEI NUMMER AUSGABE.pgm", verbPgm},
     };
     return tabelle;
 }
