@@ -11,14 +11,15 @@
 namespace glimmwarte {
 
 Aufnahme::Aufnahme(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
-                   std::shared_ptr<const Uhr> uhr)
+                   std::shared_ptr<const Uhr> uhr, BeiBelegtem beiBelegtem)
     : _videoURL(std::move(videoURL)), _rohURL(std::move(rohURL)), _uhr(std::move(uhr)),
-      _beginn(_uhr->jetzt()) {}
+      _beginn(_uhr->jetzt()), _warten(beiBelegtem == BeiBelegtem::warten) {}
 
 Ergebnis<std::shared_ptr<Aufnahme>, std::string>
 Aufnahme::anlegen(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
-                  std::shared_ptr<const Uhr> uhr) {
-    std::shared_ptr<Aufnahme> a(new Aufnahme(std::move(videoURL), std::move(rohURL), std::move(uhr)));
+                  std::shared_ptr<const Uhr> uhr, BeiBelegtem beiBelegtem) {
+    std::shared_ptr<Aufnahme> a(
+        new Aufnahme(std::move(videoURL), std::move(rohURL), std::move(uhr), beiBelegtem));
     auto schreiber = VideoSchreiber::oeffnen(a->_videoURL);
     if (!schreiber) {
         return schreiber.fehler();
@@ -48,6 +49,10 @@ void Aufnahme::anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const D
     if (n <= _letzteNummer) {
         return;
     }
+    // A busy encoder is found out before drawing, so a dropped frame costs nothing.
+    if (!_warten && !_schreiber->frei()) {
+        return;
+    }
     const auto flaeche = _schreiber->flaeche();
     if (!flaeche) {
         return;
@@ -60,7 +65,7 @@ void Aufnahme::anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const D
             Zeichner::gross(maler, VideoSchreiber::breite, VideoSchreiber::hoehe, anzeige, darstellung);
         }
     }
-    if (!_schreiber->uebergeben(n)) {
+    if (!_schreiber->uebergeben(n, _warten)) {
         return;
     }
     _letzteNummer = n;

@@ -22,6 +22,15 @@ namespace glimmwarte {
 /// exactly the frames that went into the video, in a `.yuyv` file.
 class Aufnahme final : public Aufnehmer {
 public:
+    /// What a frame does that finds the encoder still busy with the previous one.
+    enum class BeiBelegtem {
+        /// Live: the frame is dropped with its raw frame, so the source's queue never waits.
+        verwerfen,
+        /// Converting a recording: the frame is drawn at once and handed over as soon as the
+        /// encoder is free, so none is lost.
+        warten,
+    };
+
     /// Location, number of frames appended, and the writer's first error, if any.
     using Abschluss = std::function<void(const std::filesystem::path& video, std::int64_t bilder,
                                          std::optional<std::string> fehler)>;
@@ -30,10 +39,12 @@ public:
     /// the error is a German description.
     static Ergebnis<std::shared_ptr<Aufnahme>, std::string>
     anlegen(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
-            std::shared_ptr<const Uhr> uhr = std::make_shared<SystemUhr>());
+            std::shared_ptr<const Uhr> uhr = std::make_shared<SystemUhr>(),
+            BeiBelegtem beiBelegtem = BeiBelegtem::verwerfen);
 
     /// Draws the picture into the next slot and hands it to the encoder, and writes the raw frame.
-    /// A frame whose slot is taken, or that finds the encoder busy, is dropped with its raw frame.
+    /// A frame whose slot is taken is dropped with its raw frame, as is one that finds the encoder
+    /// busy unless the recorder was made to wait.
     void anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const Darstellung& darstellung) override;
 
     /// Takes no more frames, closes the raw file and lets the writer finish in the background;
@@ -52,12 +63,13 @@ public:
 
 private:
     Aufnahme(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
-             std::shared_ptr<const Uhr> uhr);
+             std::shared_ptr<const Uhr> uhr, BeiBelegtem beiBelegtem);
 
     const std::filesystem::path _videoURL;
     const std::optional<std::filesystem::path> _rohURL;
     const std::shared_ptr<const Uhr> _uhr;
     const std::chrono::nanoseconds _beginn;
+    const bool _warten;
     std::unique_ptr<VideoSchreiber> _schreiber;
 
     // Serialises `anhaengen` with `beenden`: no frame is drawn or written after the end.

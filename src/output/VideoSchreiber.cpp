@@ -35,9 +35,10 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad) {
     s->_strom = avformat_new_stream(format, nullptr);
     s->_codec.reset(avcodec_alloc_context3(h264));
     s->_paket.reset(av_packet_alloc());
-    s->_bgra.reset(av_frame_alloc());
+    s->_bgra[0].reset(av_frame_alloc());
+    s->_bgra[1].reset(av_frame_alloc());
     s->_yuv.reset(av_frame_alloc());
-    if (s->_strom == nullptr || !s->_codec || !s->_paket || !s->_bgra || !s->_yuv) {
+    if (s->_strom == nullptr || !s->_codec || !s->_paket || !s->_bgra[0] || !s->_bgra[1] || !s->_yuv) {
         return meldung("Der H.264-Kodierer konnte nicht eingerichtet werden", AVERROR(ENOMEM));
     }
 
@@ -77,7 +78,8 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad) {
     }
 
     for (auto [frame, art] :
-         {std::pair{s->_bgra.get(), AV_PIX_FMT_BGRA}, std::pair{s->_yuv.get(), AV_PIX_FMT_YUV420P}}) {
+         {std::pair{s->_bgra[0].get(), AV_PIX_FMT_BGRA}, std::pair{s->_bgra[1].get(), AV_PIX_FMT_BGRA},
+          std::pair{s->_yuv.get(), AV_PIX_FMT_YUV420P}}) {
         frame->format = art;
         frame->width = breite;
         frame->height = hoehe;
@@ -141,27 +143,37 @@ VideoSchreiber::~VideoSchreiber() {
     }
 }
 
+bool VideoSchreiber::frei() {
+    std::lock_guard sperre(_mutex);
+    return !_beschaeftigt && !_schluss;
+}
+
 std::optional<VideoSchreiber::Flaeche> VideoSchreiber::flaeche() {
     {
         std::lock_guard sperre(_mutex);
-        if (_beschaeftigt || _schluss) {
+        if (_schluss) {
             return std::nullopt;
         }
     }
-    if (av_frame_make_writable(_bgra.get()) < 0) {
+    AVFrame* f = _bgra[_zeichnen].get();
+    if (av_frame_make_writable(f) < 0) {
         return std::nullopt;
     }
-    return Flaeche{_bgra->data[0], _bgra->linesize[0]};
+    return Flaeche{f->data[0], f->linesize[0]};
 }
 
-bool VideoSchreiber::uebergeben(std::int64_t slot) {
+bool VideoSchreiber::uebergeben(std::int64_t slot, bool warten) {
     {
-        std::lock_guard sperre(_mutex);
+        std::unique_lock sperre(_mutex);
+        if (warten) {
+            _signal.wait(sperre, [this] { return !_beschaeftigt || _schluss; });
+        }
         if (_beschaeftigt || _schluss) {
             return false;
         }
         _beschaeftigt = true;
         _slot = slot;
+        std::swap(_zeichnen, _kodieren);
     }
     _signal.notify_all();
     return true;
@@ -190,8 +202,9 @@ void VideoSchreiber::laufen() {
         _signal.wait(sperre, [this] { return _beschaeftigt || _schluss; });
         if (_beschaeftigt) {
             const std::int64_t slot = _slot;
+            const int puffer = _kodieren;
             sperre.unlock();
-            kodieren(slot);
+            kodieren(slot, *_bgra[puffer]);
             sperre.lock();
             _beschaeftigt = false;
             _signal.notify_all();
@@ -213,7 +226,7 @@ void VideoSchreiber::merken(std::string fehler) {
     }
 }
 
-void VideoSchreiber::kodieren(std::int64_t slot) {
+void VideoSchreiber::kodieren(std::int64_t slot, const AVFrame& bgra) {
     // After the first failure the file is broken anyway; the error waits for the completion.
     if (_fehler) {
         return;
@@ -223,7 +236,7 @@ void VideoSchreiber::kodieren(std::int64_t slot) {
         merken(meldung("Ein Bild konnte nicht für das Video vorbereitet werden", r));
         return;
     }
-    sws_scale(_sws.get(), _bgra->data, _bgra->linesize, 0, hoehe, _yuv->data, _yuv->linesize);
+    sws_scale(_sws.get(), bgra.data, bgra.linesize, 0, hoehe, _yuv->data, _yuv->linesize);
     _yuv->pts = slot;
     r = avcodec_send_frame(_codec.get(), _yuv.get());
     if (r < 0) {

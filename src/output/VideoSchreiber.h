@@ -16,8 +16,9 @@
 namespace glimmwarte {
 
 /// The MP4 writer: one H.264 track of 1024 × 768 on a grid of 25 slots per second. Pictures are
-/// drawn in BGRA into one reused frame and handed over; a thread of the writer's own converts and
-/// encodes them, so the caller's thread only draws. While that thread is busy no picture is taken.
+/// drawn in BGRA into a reused frame and handed over; a thread of the writer's own converts and
+/// encodes them, so the caller's thread only draws. There are two drawing frames, so the caller
+/// can draw the next picture while the encoder still works on the last one.
 class VideoSchreiber {
 public:
     static constexpr int breite = 1024;
@@ -39,12 +40,15 @@ public:
     VideoSchreiber(const VideoSchreiber&) = delete;
     VideoSchreiber& operator=(const VideoSchreiber&) = delete;
 
-    /// The drawing surface, or nothing while the encoder is still busy with the previous picture
-    /// or the writer is finishing.
+    /// True when the encoder is idle and would take a picture now.
+    bool frei();
+    /// The caller's drawing surface, which the encoder never reads; nothing once the writer is
+    /// finishing.
     std::optional<Flaeche> flaeche();
     /// Hands the picture drawn into `flaeche()` to the encoder with presentation time slot / 25 s.
-    /// False (and nothing taken) when the encoder is busy or the writer is finishing.
-    bool uebergeben(std::int64_t slot);
+    /// While the encoder is busy it gives false and takes nothing, or with `warten` waits for it.
+    /// False too once the writer is finishing.
+    bool uebergeben(std::int64_t slot, bool warten = false);
     /// Blocks until the encoder has taken up and finished the last picture handed over.
     void warteBisFrei();
     /// Takes no more pictures; the encoder thread encodes what it holds, flushes, writes the
@@ -55,17 +59,19 @@ public:
 private:
     VideoSchreiber() = default;
     void laufen();
-    void kodieren(std::int64_t slot);
+    void kodieren(std::int64_t slot, const AVFrame& bgra);
     void paketeSchreiben();
     std::optional<std::string> beenden();
     void merken(std::string fehler);
 
-    // Owned by the encoder thread once it runs (and by the caller only while not `_beschaeftigt`:
-    // `_bgra`).
+    // The encoder thread's once it runs, except the drawing frame `_bgra[_zeichnen]`, which
+    // belongs to the caller; `_zeichnen` changes only in `uebergeben`, while the encoder is idle.
     ffmpeg::Format _format;
     ffmpeg::Codec _codec;
     AVStream* _strom = nullptr;
-    ffmpeg::Frame _bgra;
+    ffmpeg::Frame _bgra[2];
+    int _zeichnen = 0;
+    int _kodieren = 1;
     ffmpeg::Frame _yuv;
     ffmpeg::Paket _paket;
     ffmpeg::Sws _sws;

@@ -21,6 +21,7 @@ Darstellung darstellungLesen(Argumente& argumente) {
         Ausrichtung(static_cast<int>(argumente.ganzzahl("--drehung", 0, 0, 3)), argumente.flag("--spiegeln"));
     d.strecken = !argumente.flag("--ohne-strecken");
     d.glatt = argumente.flag("--glatt");
+    d.marken = !argumente.flag("--ohne-marken");
     return d;
 }
 

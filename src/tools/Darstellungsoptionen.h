@@ -8,9 +8,9 @@
 
 namespace glimmwarte {
 
-/// Takes the display options (--palette NAME, --drehung 0..3, --spiegeln, --ohne-strecken, --glatt)
-/// out of `argumente` into settings that start as a new pipeline's
-/// (`eisen`, stretched, no turn, no mirror, not smooth). The tools are left for the caller.
+/// Takes the display options (--palette NAME, --drehung 0..3, --spiegeln, --ohne-strecken, --glatt,
+/// --ohne-marken) out of `argumente` into settings that start as a new pipeline's
+/// (`eisen`, stretched, no turn, no mirror, not smooth, markers on). The tools are left for the caller.
 Darstellung darstellungLesen(Argumente& argumente);
 
 /// `p` when it lies in the 256 × 192 picture; anything else is a wrong command line, `was` names

@@ -160,6 +160,26 @@ TEST(Aufnahme, OhneWartenZaehlenVideoUndRohdateiDieselbenBilder) {
               static_cast<std::size_t>(ende.bilder));
 }
 
+TEST(Aufnahme, WartendeAufnahmeVerliertKeinBild) {
+    QTemporaryDir ordner;
+    const auto uhr = std::make_shared<GestellteUhr>();
+    auto a = Aufnahme::anlegen(ordner.filePath("v.mp4").toStdString(), std::nullopt, uhr,
+                               Aufnahme::BeiBelegtem::warten);
+    ASSERT_TRUE(a);
+    const Darstellung d;
+    const HikBild bild = bildMit(1000);
+    for (int k = 0; k < 30; ++k) {
+        uhr->stellen(k * 40ms);
+        a.wert()->anhaengen(anzeigeVon(bild, d), bild, d);
+    }
+    EXPECT_EQ(a.wert()->bilder(), 30);
+    std::promise<std::int64_t> ende;
+    a.wert()->beenden(
+        [&](const std::filesystem::path&, std::int64_t n, std::optional<std::string>) { ende.set_value(n); });
+    EXPECT_EQ(ende.get_future().get(), 30);
+    EXPECT_EQ(zeiten(test::ffprobe(ordner.filePath("v.mp4"))).size(), 30U);
+}
+
 TEST(Aufnahme, ZweiBilderIm10msAbstandGebenEines) {
     Aufnahmeprobe probe;
     ASSERT_TRUE(probe.aufnahme);

@@ -31,7 +31,7 @@ std::optional<std::string> abschliessenUndWarten(VideoSchreiber& s) {
     return ergebnis.get_future().get();
 }
 
-TEST(VideoSchreiber, TagsTheStreamAsBt709LimitedRangeAndHonoursTheStride) {
+TEST(VideoSchreiber, MarkiertBt709BegrenztUndAchtetAufDieZeilenlaenge) {
     QTemporaryDir ordner;
     const std::string pfad = ordner.filePath("farben.mp4").toStdString();
     auto s = VideoSchreiber::oeffnen(pfad);
@@ -71,22 +71,33 @@ TEST(VideoSchreiber, TagsTheStreamAsBt709LimitedRangeAndHonoursTheStride) {
     EXPECT_NEAR(luma(800, 300), 32, 3);
 }
 
-TEST(VideoSchreiber, TakesNothingWhileBusyOrFinishing) {
+TEST(VideoSchreiber, ZeichnetInDenAnderenRahmenWaehrendKodiertWird) {
     QTemporaryDir ordner;
     auto s = VideoSchreiber::oeffnen(ordner.filePath("a.mp4").toStdString());
     ASSERT_TRUE(s);
-    ASSERT_TRUE(s.wert()->flaeche());
-    ASSERT_TRUE(s.wert()->uebergeben(0));
-    s.wert()->warteBisFrei();
-    EXPECT_TRUE(s.wert()->flaeche());
+    VideoSchreiber& v = *s.wert();
+    EXPECT_TRUE(v.frei());
+    const auto erste = v.flaeche();
+    ASSERT_TRUE(erste);
+    ASSERT_TRUE(v.uebergeben(0, true));
+    // The encoder reads the first frame; the caller draws into the second meanwhile.
+    const auto zweite = v.flaeche();
+    ASSERT_TRUE(zweite);
+    EXPECT_NE(zweite->daten, erste->daten);
+    ASSERT_TRUE(v.uebergeben(1, true));
+    EXPECT_EQ(v.flaeche()->daten, erste->daten);
+    v.warteBisFrei();
+    EXPECT_TRUE(v.frei());
+
     std::promise<void> fertig;
-    s.wert()->abschliessen([&](std::optional<std::string>) { fertig.set_value(); });
-    EXPECT_FALSE(s.wert()->flaeche());
-    EXPECT_FALSE(s.wert()->uebergeben(1));
+    v.abschliessen([&](std::optional<std::string>) { fertig.set_value(); });
+    EXPECT_FALSE(v.frei());
+    EXPECT_FALSE(v.flaeche());
+    EXPECT_FALSE(v.uebergeben(2, true));
     fertig.get_future().get();
 }
 
-TEST(VideoSchreiber, FailsAtCreationOnAFullDeviceAndLeavesItAlone) {
+TEST(VideoSchreiber, VollesGeraetScheitertBeimAnlegenUndBleibtStehen) {
     auto s = VideoSchreiber::oeffnen("/dev/full");
     ASSERT_FALSE(s);
     EXPECT_EQ(s.fehler(), "Die Videodatei konnte nicht angelegt werden (No space left on device).");
@@ -113,7 +124,7 @@ private:
     void (*_signal)(int) = nullptr;
 };
 
-TEST(VideoSchreiber, KeepsAWriteFailureDuringTheRecordingForTheCompletion) {
+TEST(VideoSchreiber, SchreibfehlerWaehrendDerAufnahmeGehtAnDenAbschluss) {
     QTemporaryDir ordner;
     auto s = VideoSchreiber::oeffnen(ordner.filePath("voll.mp4").toStdString());
     ASSERT_TRUE(s) << s.fehler();

@@ -1,5 +1,6 @@
 #include "tools/roh/Bildwahl.h"
 
+#include "processing/Postfach.h"
 #include "tools/Aufnahme.h"
 
 #include <limits>
@@ -19,8 +20,20 @@ Bildwahl Bildwahl::lesen(Argumente& argumente) {
 }
 
 HikBild Bildwahl::bild() const {
-    // Numbers wrap as in playback; a stored frame always has the decoder's length.
+    // A stored frame always has the decoder's length, so every number gives a frame.
     return *aufnahmeLaden(pfad).bild(nummer);
+}
+
+std::shared_ptr<Verarbeiter> Bildwahl::verarbeitet(const Darstellung& darstellung) const {
+    const Rohdatei datei = aufnahmeLaden(pfad);
+    Postfach post;
+    auto verarbeiter = Verarbeiter::erzeugen(post.poster());
+    verarbeiter->darstellung(darstellung);
+    for (std::int64_t n = 0; n <= nummer; ++n) {
+        verarbeiter->verarbeiten(*datei.bild(n));
+        post.abarbeiten();
+    }
+    return verarbeiter;
 }
 
 } // namespace glimmwarte

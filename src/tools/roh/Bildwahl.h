@@ -1,14 +1,17 @@
 #pragma once
 
 #include "frames/HikBild.h"
+#include "processing/Darstellung.h"
+#include "processing/Verarbeiter.h"
 #include "tools/Argumente.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace glimmwarte {
 
-/// DATEI NUMMER of the verbs that work on one frame.
+/// DATEI NUMMER of the verbs that work on one frame of a recording.
 struct Bildwahl {
     std::string pfad;
     std::int64_t nummer = 0;
@@ -17,8 +20,11 @@ struct Bildwahl {
     /// command line.
     static Bildwahl lesen(Argumente& argumente);
     /// Loads the recording (throws `Fehler` when it cannot) and gives frame `nummer`, wrapped
-    /// into the recording's length.
+    /// into the recording's length as in playback.
     HikBild bild() const;
+    /// Feeds frames 0 to `nummer` in order through a new pipeline with `darstellung`, so that the
+    /// tools have the same history as in the application; the last frame is then its latest.
+    std::shared_ptr<Verarbeiter> verarbeitet(const Darstellung& darstellung) const;
 };
 
 } // namespace glimmwarte

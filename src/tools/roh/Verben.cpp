@@ -7,19 +7,27 @@ int verbInfo(Argumente&);
 int verbWerte(Argumente&);
 int verbCsv(Argumente&);
 int verbPgm(Argumente&);
+int verbFoto(Argumente&);
+int verbVideo(Argumente&);
+
+// The display options every drawing verb takes.
+#define ANZEIGE                                                                                              \
+    "[--palette eisen|weissHeiss|schwarzHeiss|regenbogen|inferno] [--drehung 0..3] [--spiegeln] "            \
+    "[--ohne-strecken] [--glatt] [--ohne-marken]"
 
 std::span<const Verb> verben() {
     static constexpr Verb tabelle[] = {
-        {"bild",
-         "DATEI NUMMER AUSGABE.png [--palette eisen|weissHeiss|schwarzHeiss|regenbogen|inferno] "
-         "[--drehung 0..3] [--spiegeln] [--ohne-strecken] [--glatt]",
-         verbBild},
+        {"bild", "DATEI NUMMER AUSGABE.png " ANZEIGE " [--beschriftet]", verbBild},
         {"info", "DATEI", verbInfo},
         {"werte", "DATEI", verbWerte},
         {"csv", "DATEI NUMMER", verbCsv},
         {"pgm", "DATEI NUMMER AUSGABE.pgm", verbPgm},
+        {"foto", "DATEI NUMMER ORDNER NAME " ANZEIGE, verbFoto},
+        {"video", "DATEI AUSGABE.mp4 " ANZEIGE " [--roh AUSGABE.yuyv]", verbVideo},
     };
     return tabelle;
 }
+
+#undef ANZEIGE
 
 } // namespace glimmwarte

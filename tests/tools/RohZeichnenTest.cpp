@@ -1,0 +1,193 @@
+#include "Lauf.h"
+
+#include "frames/HikBild.h"
+#include "frames/RohRahmen.h"
+#include "tools/Argumente.h"
+#include "tools/Darstellungsoptionen.h"
+#include "tools/Fehler.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <iterator>
+
+using namespace glimmwarte;
+using namespace glimmwarte::test;
+using json = nlohmann::json;
+
+namespace {
+
+const std::string roh = GLIMMWARTE_ROH;
+
+// A flat room with the hot pixel at (128, 100) and the cold one at (60, 150); frame n a little
+// warmer than frame n − 1, so frames differ.
+std::vector<std::uint8_t> rahmen(int n) {
+    std::vector<std::uint16_t> w(HikBild::pixel, static_cast<std::uint16_t>(2000 + n));
+    for (int i = 0; i < HikBild::pixel; ++i) {
+        w[i] = static_cast<std::uint16_t>(w[i] + i % 50);
+    }
+    w[100 * 256 + 128] = 9000;
+    w[150 * 256 + 60] = 500;
+    return rohRahmen(w);
+}
+
+std::filesystem::path aufnahme(const TempOrdner& ordner, int bilder) {
+    const auto pfad = ordner / "a.yuyv";
+    std::ofstream datei(pfad, std::ios::binary);
+    for (int n = 0; n < bilder; ++n) {
+        const auto r = rahmen(n);
+        datei.write(reinterpret_cast<const char*>(r.data()), static_cast<std::streamsize>(r.size()));
+    }
+    return pfad;
+}
+
+std::string lesen(const std::filesystem::path& pfad) {
+    std::ifstream f(pfad, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+bool rot(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) < 100 && qBlue(p) < 100;
+}
+
+} // namespace
+
+TEST(Darstellungsoptionen, OhneMarken) {
+    for (const bool ohne : {false, true}) {
+        Argumente a(ohne ? std::vector<std::string>{"--ohne-marken"} : std::vector<std::string>{}, "test");
+        EXPECT_EQ(darstellungLesen(a).marken, !ohne);
+        a.fertig();
+    }
+    Argumente doppelt({"--ohne-marken", "--ohne-marken"}, "test");
+    EXPECT_THROW(darstellungLesen(doppelt), Befehlsfehler);
+}
+
+TEST(GlimmwarteRohZeichnen, BildBeschriftetGrossMitOderOhneMarken) {
+    const TempOrdner ordner;
+    const std::string pfad = aufnahme(ordner, 2).string();
+    struct Fall {
+        std::vector<std::string> optionen;
+        int breite, hoehe;
+        bool marken;
+    };
+    const Fall faelle[] = {
+        {{}, 1024, 768, true},
+        {{"--ohne-marken"}, 1024, 768, false},
+        {{"--drehung", "1"}, 768, 1024, true},
+    };
+    for (const Fall& f : faelle) {
+        const auto png = ordner / "g.png";
+        std::vector<std::string> w = {"bild", pfad, "1", png.string(), "--beschriftet"};
+        w.insert(w.end(), f.optionen.begin(), f.optionen.end());
+        const Lauf lauf = ausfuehren(roh, w);
+        ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+        EXPECT_EQ(lauf.fehler, "");
+        const json j = json::parse(lauf.aus);
+        EXPECT_EQ(j["breite"], f.breite);
+        EXPECT_EQ(j["hoehe"], f.hoehe);
+        EXPECT_EQ(j["warm"], json({{"x", 128}, {"y", 100}}));
+
+        const QImage bild(QString::fromStdString(png.string()));
+        ASSERT_EQ(bild.size(), QSize(f.breite, f.hoehe));
+        // The caption band darkens the top rows; the picture below it is not black.
+        EXPECT_LT(qGray(bild.pixel(f.breite - 3, 2)), 40);
+        if (f.breite == 1024) {
+            // The hot pixel's centre is at (514, 402); the warm ring passes 16 px above it.
+            EXPECT_EQ(rot(bild.pixel(514, 386)), f.marken);
+            EXPECT_EQ(rot(bild.pixel(514 + 24, 402)), f.marken);
+        }
+    }
+}
+
+TEST(GlimmwarteRohZeichnen, FotoSchreibtDieDreiDateien) {
+    const TempOrdner ordner;
+    const auto pfad = aufnahme(ordner, 3);
+    const Lauf lauf =
+        ausfuehren(roh, {"foto", pfad.string(), "4", ordner.pfad().string(), "Bild", "--drehung", "3"});
+    ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+    EXPECT_EQ(lauf.fehler, "");
+    EXPECT_EQ(lauf.aus, (ordner / "Bild.png").string() + "\n");
+    EXPECT_EQ(QImage(QString::fromStdString((ordner / "Bild.png").string())).size(), QSize(768, 1024));
+    const json j = json::parse(lesen(ordner / "Bild.json"));
+    EXPECT_EQ(j.size(), 11U);
+    EXPECT_EQ(j["vierteldrehungen"], 3);
+    EXPECT_EQ(j["heiss"], json({{"x", 128}, {"y", 100}}));
+    // NUMMER 4 wraps to frame 1 of three.
+    const auto erwartet = rahmen(1);
+    EXPECT_EQ(lesen(ordner / "Bild.yuyv"), std::string(erwartet.begin(), erwartet.end()));
+}
+
+TEST(GlimmwarteRohZeichnen, VideoNimmtJedesBildInSeinenSlot) {
+    const TempOrdner ordner;
+    const auto pfad = aufnahme(ordner, 6);
+    const auto mp4 = ordner / "v.mp4";
+    const auto kopie = ordner / "v.yuyv";
+    const Lauf lauf = ausfuehren(
+        roh, {"video", pfad.string(), mp4.string(), "--roh", kopie.string(), "--palette", "inferno"});
+    ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+    // Not a terminal: no progress.
+    EXPECT_EQ(lauf.fehler, "");
+    EXPECT_EQ(lauf.aus, "");
+    EXPECT_EQ(lesen(kopie), lesen(pfad));
+
+    const Lauf probe =
+        ausfuehren("/usr/bin/ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0",
+                                        "-show_entries", "stream=codec_name,width,height,nb_read_frames",
+                                        "-show_entries", "packet=pts_time", "-of", "json", mp4.string()});
+    ASSERT_EQ(probe.status, 0) << probe.fehler;
+    const json j = json::parse(probe.aus);
+    const json strom = j["streams"][0];
+    EXPECT_EQ(strom["codec_name"], "h264");
+    EXPECT_EQ(strom["width"], 1024);
+    EXPECT_EQ(strom["height"], 768);
+    EXPECT_EQ(strom["nb_read_frames"], "6");
+    ASSERT_EQ(j["packets"].size(), 6U);
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_DOUBLE_EQ(std::stod(j["packets"][k]["pts_time"].get<std::string>()),
+                         static_cast<double>(k) / 25.0);
+    }
+}
+
+TEST(GlimmwarteRohZeichnen, FehlerDerZeichnendenBefehle) {
+    const TempOrdner ordner;
+    const std::string pfad = aufnahme(ordner, 1).string();
+    const std::string fehlt = (ordner / "fehlt").string();
+    struct Fall {
+        std::vector<std::string> woerter;
+        int status;
+        std::string meldung;
+    };
+    const std::vector<Fall> faelle = {
+        {{"foto", pfad, "0", fehlt, "F"},
+         1,
+         "Foto nicht gesichert: Die Datei konnte nicht gesichert werden: keine Schreibberechtigung für den "
+         "Ordner."},
+        {{"foto", pfad, "0", ordner.pfad().string()}, 2, "NAME fehlt"},
+        {{"foto", pfad, "-2", ordner.pfad().string(), "F"}, 2, "NUMMER"},
+        {{"foto", pfad, "0", ordner.pfad().string(), "F", "--drehung", "5"}, 2, "--drehung"},
+        {{"video", pfad, fehlt + "/v.mp4"},
+         1,
+         "Aufnahme nicht gestartet: Die Videodatei konnte nicht angelegt werden (No such file or "
+         "directory)."},
+        {{"video", pfad, (ordner / "v.mp4").string(), "--roh", fehlt + "/v.yuyv"},
+         1,
+         "Aufnahme nicht gestartet: Die Rohdatei konnte nicht angelegt werden (No such file or directory)."},
+        {{"video", pfad}, 2, "AUSGABE.mp4 fehlt"},
+        {{"video", pfad, (ordner / "v.mp4").string(), "--roh"}, 2, "--roh braucht einen Wert"},
+        {{"video", (ordner / "leer.yuyv").string(), (ordner / "v.mp4").string()}, 1, "nicht gefunden"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.woerter.front() + ": " + f.meldung);
+        const Lauf lauf = ausfuehren(roh, f.woerter);
+        EXPECT_EQ(lauf.status, f.status);
+        EXPECT_EQ(lauf.aus, "");
+        const auto z = zeilen(lauf.fehler);
+        ASSERT_EQ(z.size(), f.status == 1 ? 1U : 2U) << lauf.fehler;
+        EXPECT_NE(z[0].find(f.meldung), std::string::npos) << z[0];
+    }
+    // Nothing is left of a recording that could not start, nor of a photo.
+    EXPECT_FALSE(std::filesystem::exists(ordner / "v.mp4"));
+    EXPECT_FALSE(std::filesystem::exists(fehlt));
+}
