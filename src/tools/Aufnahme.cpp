@@ -1,16 +1,49 @@
 #include "Aufnahme.h"
 
-#include "tools/Dateiabbild.h"
+#include "sources/Abbildung.h"
 #include "tools/Fehler.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <memory>
 
 namespace glimmwarte {
 
-Rohdatei aufnahmeLaden(const std::string& pfad) {
-    auto ergebnis = Dateiabbild::oeffnen(pfad);
-    if (const auto* meldung = std::get_if<std::string>(&ergebnis)) {
-        throw Fehler(*meldung);
+namespace {
+
+// Why `pfad` gave no mapping although it could be opened: the mapping refuses anything but a
+// non-empty regular file.
+std::string ohneAbbildung(const std::string& pfad) {
+    std::error_code egal;
+    const auto status = std::filesystem::status(pfad, egal);
+    if (std::filesystem::is_directory(status)) {
+        return fehlerUrsache(EISDIR);
     }
-    Rohdatei datei(Dateiabbild::puffer(std::get<std::shared_ptr<const Dateiabbild>>(std::move(ergebnis))));
+    if (!std::filesystem::is_regular_file(status)) {
+        return "keine gewöhnliche Datei";
+    }
+    return "nicht lesbar";
+}
+
+} // namespace
+
+Rohdatei aufnahmeLaden(const std::string& pfad) {
+    int fehler = 0;
+    auto abbildung = Abbildung::oeffnen(pfad, &fehler);
+    std::optional<Bytepuffer> puffer;
+    if (abbildung) {
+        auto halter = std::make_shared<const Abbildung>(std::move(*abbildung));
+        puffer = Bytepuffer(halter->bytes(), halter);
+    } else if (fehler != EINVAL) {
+        throw Fehler("Datei " + pfad + ": " + fehlerUrsache(fehler));
+    } else {
+        // An empty file, or one whose file system cannot be mapped, is read instead.
+        puffer = dateiLaden(pfad, Laden::lesen);
+    }
+    if (!puffer) {
+        throw Fehler("Datei " + pfad + ": " + ohneAbbildung(pfad));
+    }
+    Rohdatei datei(std::move(*puffer));
     if (datei.anzahl() < 1) {
         throw Fehler("Datei " + pfad + ": kürzer als ein Bild (" + std::to_string(HikBild::rohBytes) +
                      " Bytes), hat " + std::to_string(datei.daten().size()));
