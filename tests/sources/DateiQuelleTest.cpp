@@ -117,14 +117,15 @@ TEST(DateiQuelle, DateiZustandKommtVorDemErstenBild) {
     TempOrdner ordner;
     Abspielen a(aufnahme(ordner.pfad() / "Flur 3.yuyv", 2, 0));
     {
-        // Reported inside `starten`, before any tick.
+        // Reported inside `starten`; the first tick (due at once) may already have followed it.
         std::lock_guard lock(a.mitschrift.m);
-        ASSERT_EQ(a.mitschrift.folge.size(), 1U);
+        ASSERT_GE(a.mitschrift.folge.size(), 1U);
         EXPECT_EQ(std::get<QuellenZustand>(a.mitschrift.folge[0]), QuellenZustand::datei("Flur 3.yuyv"));
     }
     a.ticks(2);
     std::lock_guard lock(a.mitschrift.m);
     ASSERT_EQ(a.mitschrift.folge.size(), 3U);
+    EXPECT_EQ(std::get<QuellenZustand>(a.mitschrift.folge[0]), QuellenZustand::datei("Flur 3.yuyv"));
     EXPECT_EQ(std::get<int>(a.mitschrift.folge[1]), 0);
     EXPECT_EQ(std::get<int>(a.mitschrift.folge[2]), 1);
 }

@@ -160,7 +160,11 @@ TEST(Warteschlange, LesequelleMeldetDatenUndAuflegen) {
     });
     ASSERT_EQ(::write(rohr[1], "abc", 3), 3);
     ASSERT_TRUE(s.warten([&] { return empfangen == "abc"; }));
-    EXPECT_TRUE(ereignisse.front() & POLLIN);
+    {
+        // The queue may wake again at any moment, so the list is read under the signal's lock.
+        std::lock_guard lock(s.sperre());
+        EXPECT_TRUE(ereignisse.front() & POLLIN);
+    }
 
     ::close(rohr[1]);
     ASSERT_TRUE(s.warten([&] { return !ereignisse.empty() && (ereignisse.back() & POLLHUP); }));
