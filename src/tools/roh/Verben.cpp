@@ -2,8 +2,10 @@
 
 namespace glimmwarte {
 
+int verbAufnehmen(Argumente&);
 int verbBild(Argumente&);
 int verbInfo(Argumente&);
+int verbKameras(Argumente&);
 int verbWerte(Argumente&);
 int verbCsv(Argumente&);
 int verbPgm(Argumente&);
@@ -17,8 +19,10 @@ int verbVideo(Argumente&);
 
 std::span<const Verb> verben() {
     static constexpr Verb tabelle[] = {
+        {"aufnehmen", "AUSGABE.yuyv [--sekunden N]", verbAufnehmen},
         {"bild", "DATEI NUMMER AUSGABE.png " ANZEIGE " [--beschriftet]", verbBild},
         {"info", "DATEI", verbInfo},
+        {"kameras", "[--json]", verbKameras},
         {"werte", "DATEI", verbWerte},
         {"csv", "DATEI NUMMER", verbCsv},
         {"pgm", "DATEI NUMMER AUSGABE.pgm", verbPgm},

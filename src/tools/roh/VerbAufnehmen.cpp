@@ -1,0 +1,97 @@
+// aufnehmen AUSGABE.yuyv [--sekunden N]: the camera's raw frames for N seconds, into a file that
+// is created at the first frame.
+#include "sources/KameraQuelle.h"
+#include "tools/Fehler.h"
+#include "tools/Json.h"
+#include "tools/roh/Verben.h"
+
+#include <condition_variable>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+
+namespace glimmwarte {
+
+namespace {
+
+std::string beschreibung(const QuellenZustand& z) {
+    switch (z.art()) {
+    case QuellenZustand::Art::sucht:
+        return "Suche die Wärmebildkamera …";
+    case QuellenZustand::Art::keineKamera:
+        return "Keine Wärmebildkamera gefunden.";
+    case QuellenZustand::Art::keineFreigabe:
+        return "Kein Zugriff auf die Wärmebildkamera; „glimmwarte-roh kameras“ sagt, was zu tun ist.";
+    case QuellenZustand::Art::kameraOhneModus:
+        return "Die Kamera bietet den Modus 256 × 196 nicht an.";
+    case QuellenZustand::Art::laeuft:
+        return "Die Kamera läuft.";
+    case QuellenZustand::Art::datei:
+        return "Spiele " + z.dateiname() + " ab.";
+    }
+    return {};
+}
+
+bool endetVorDemErstenBild(const QuellenZustand& z) {
+    using A = QuellenZustand::Art;
+    return z.art() == A::keineKamera || z.art() == A::keineFreigabe || z.art() == A::kameraOhneModus;
+}
+
+} // namespace
+
+int verbAufnehmen(Argumente& argumente) {
+    const auto sekunden = argumente.ganzzahl("--sekunden", 10, 1, 24 * 3600);
+    const std::string pfad = argumente.positional("AUSGABE.yuyv");
+    argumente.fertig();
+
+    std::mutex sperre;
+    std::condition_variable geaendert;
+    bool ende = false;
+    bool fehlgeschlagen = false;
+    std::string schreibfehler;
+    std::int64_t bilder = 0;
+    std::ofstream datei;
+
+    auto quelle = std::make_shared<KameraQuelle>();
+    quelle->starten(
+        [&](const HikBild& bild) {
+            std::lock_guard lock(sperre);
+            if (ende) {
+                return;
+            }
+            if (!datei.is_open()) {
+                datei.open(pfad, std::ios::binary | std::ios::trunc);
+            }
+            const auto& roh = bild.roh();
+            datei.write(reinterpret_cast<const char*>(roh.data()), static_cast<std::streamsize>(roh.size()));
+            if (!datei) {
+                schreibfehler = "„" + pfad + "“ ließ sich nicht schreiben";
+                ende = fehlgeschlagen = true;
+                geaendert.notify_all();
+                return;
+            }
+            ++bilder;
+        },
+        [&](const QuellenZustand& z) {
+            std::lock_guard lock(sperre);
+            std::cerr << beschreibung(z) << '\n';
+            if (bilder == 0 && !datei.is_open() && endetVorDemErstenBild(z)) {
+                ende = fehlgeschlagen = true;
+                geaendert.notify_all();
+            }
+        });
+    {
+        std::unique_lock lock(sperre);
+        geaendert.wait_for(lock, std::chrono::seconds(sekunden), [&] { return ende; });
+        ende = true;
+    }
+    quelle->stoppen();
+    datei.close();
+    if (!schreibfehler.empty()) {
+        throw Fehler(schreibfehler);
+    }
+    jsonZeile(Json{{"bilder", bilder}});
+    return fehlgeschlagen ? 1 : 0;
+}
+
+} // namespace glimmwarte
