@@ -1,5 +1,7 @@
 #include "Lauf.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -26,16 +28,35 @@ TempOrdner::~TempOrdner() {
     std::filesystem::remove_all(_pfad, egal);
 }
 
-namespace {
+namespace {} // namespace
 
-std::string lesen(const std::filesystem::path& pfad) {
+std::string dateiLesen(const std::filesystem::path& pfad) {
     std::ifstream datei(pfad, std::ios::binary);
     std::ostringstream inhalt;
     inhalt << datei.rdbuf();
     return inhalt.str();
 }
 
-} // namespace
+void aufnahmeSchreiben(const std::filesystem::path& pfad, int bilder,
+                       const std::function<std::vector<std::uint8_t>(int)>& rahmen) {
+    std::ofstream datei(pfad, std::ios::binary);
+    for (int n = 0; n < bilder; ++n) {
+        const auto r = rahmen(n);
+        datei.write(reinterpret_cast<const char*>(r.data()), static_cast<std::streamsize>(r.size()));
+    }
+}
+
+void fehlerPruefen(const std::string& programm, const std::vector<Fehlerfall>& faelle) {
+    for (const Fehlerfall& f : faelle) {
+        SCOPED_TRACE(f.woerter.front() + ": " + f.meldung);
+        const Lauf lauf = ausfuehren(programm, f.woerter);
+        EXPECT_EQ(lauf.status, f.status);
+        EXPECT_EQ(lauf.aus, "");
+        const auto z = zeilen(lauf.fehler);
+        ASSERT_EQ(z.size(), f.status == 1 ? 1U : 2U) << lauf.fehler;
+        EXPECT_NE(z[0].find(f.meldung), std::string::npos) << z[0];
+    }
+}
 
 Lauf ausfuehren(const std::string& programm, const std::vector<std::string>& argumente) {
     const TempOrdner ordner;
@@ -67,8 +88,8 @@ Lauf ausfuehren(const std::string& programm, const std::vector<std::string>& arg
     }
     Lauf lauf;
     lauf.status = WIFEXITED(zustand) ? WEXITSTATUS(zustand) : 128 + WTERMSIG(zustand);
-    lauf.aus = lesen(aus);
-    lauf.fehler = lesen(fehler);
+    lauf.aus = dateiLesen(aus);
+    lauf.fehler = dateiLesen(fehler);
     return lauf;
 }
 

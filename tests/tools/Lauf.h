@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,5 +35,24 @@ Lauf ausfuehren(const std::string& programm, const std::vector<std::string>& arg
 
 /// The non-empty lines of `text`.
 std::vector<std::string> zeilen(const std::string& text);
+
+/// The whole file, empty when it cannot be read.
+std::string dateiLesen(const std::filesystem::path& pfad);
+
+/// A raw recording of `bilder` frames, frame n being `rahmen(n)`.
+void aufnahmeSchreiben(const std::filesystem::path& pfad, int bilder,
+                       const std::function<std::vector<std::uint8_t>(int)>& rahmen);
+
+/// A command line that fails: its status (1 failure, 2 wrong command line) and a part of the
+/// first line on standard error.
+struct Fehlerfall {
+    std::vector<std::string> woerter;
+    int status;
+    std::string meldung;
+};
+
+/// Runs every case and checks status, empty standard output, one line on standard error (two,
+/// with the usage line, for status 2) and the message in the first line.
+void fehlerPruefen(const std::string& programm, const std::vector<Fehlerfall>& faelle);
 
 } // namespace glimmwarte::test

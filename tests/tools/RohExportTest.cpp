@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 using namespace glimmwarte;
@@ -27,18 +25,8 @@ std::vector<std::uint16_t> werte(int n) {
 
 std::filesystem::path aufnahme(const TempOrdner& ordner, int bilder) {
     const auto pfad = ordner / "a.yuyv";
-    std::ofstream datei(pfad, std::ios::binary);
-    for (int n = 0; n < bilder; ++n) {
-        const auto rahmen = rohRahmen(werte(n));
-        datei.write(reinterpret_cast<const char*>(rahmen.data()),
-                    static_cast<std::streamsize>(rahmen.size()));
-    }
+    aufnahmeSchreiben(pfad, bilder, [](int n) { return rohRahmen(werte(n)); });
     return pfad;
-}
-
-std::string lesen(const std::filesystem::path& pfad) {
-    std::ifstream f(pfad, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
 }
 
 } // namespace
@@ -74,7 +62,7 @@ TEST(GlimmwarteRohExport, PgmIst16BitMitDemHohenByteZuerst) {
     const Lauf lauf = ausfuehren(roh, {"pgm", pfad.string(), "1", pgm.string()});
     ASSERT_EQ(lauf.status, 0) << lauf.fehler;
     EXPECT_EQ(lauf.aus, "");
-    const std::string bytes = lesen(pgm);
+    const std::string bytes = dateiLesen(pgm);
     const std::string kopf = "P5\n256 192\n65535\n";
     ASSERT_EQ(bytes.size(), kopf.size() + 2 * 49152U);
     EXPECT_EQ(bytes.substr(0, kopf.size()), kopf);
@@ -91,30 +79,15 @@ TEST(GlimmwarteRohExport, FehlerWieBeiDenAnderenBefehlen) {
     const std::string gut = aufnahme(ordner, 1).string();
     const std::string fehlt = (ordner / "fehlt.yuyv").string();
     const std::string ohneOrdner = (ordner / "nicht" / "da.pgm").string();
-    struct Fall {
-        std::vector<std::string> argumente;
-        int status;
-        std::string meldung;
-    };
-    const std::vector<Fall> faelle = {
-        {{"csv", fehlt, "0"}, 1, "nicht gefunden"},
-        {{"csv", gut, "-1"}, 2, "NUMMER"},
-        {{"csv", gut, "eins"}, 2, "NUMMER"},
-        {{"csv", gut}, 2, "NUMMER fehlt"},
-        {{"csv", gut, "0", "--breit"}, 2, "unbekannte Option --breit"},
-        {{"pgm", gut, "0"}, 2, "AUSGABE.pgm fehlt"},
-        {{"pgm", fehlt, "0", (ordner / "x.pgm").string()}, 1, "nicht gefunden"},
-        {{"pgm", gut, "0", ohneOrdner}, 1, "lässt sich nicht anlegen: nicht gefunden"},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.argumente.front() + " " + f.meldung);
-        const Lauf lauf = ausfuehren(roh, f.argumente);
-        EXPECT_EQ(lauf.status, f.status);
-        EXPECT_EQ(lauf.aus, "");
-        const auto z = zeilen(lauf.fehler);
-        ASSERT_FALSE(z.empty());
-        EXPECT_NE(z[0].find(f.meldung), std::string::npos) << z[0];
-        EXPECT_EQ(z.size(), f.status == 1 ? 1U : 2U) << lauf.fehler;
-    }
+    fehlerPruefen(roh, {
+                           {{"csv", fehlt, "0"}, 1, "nicht gefunden"},
+                           {{"csv", gut, "-1"}, 2, "NUMMER"},
+                           {{"csv", gut, "eins"}, 2, "NUMMER"},
+                           {{"csv", gut}, 2, "NUMMER fehlt"},
+                           {{"csv", gut, "0", "--breit"}, 2, "unbekannte Option --breit"},
+                           {{"pgm", gut, "0"}, 2, "AUSGABE.pgm fehlt"},
+                           {{"pgm", fehlt, "0", (ordner / "x.pgm").string()}, 1, "nicht gefunden"},
+                           {{"pgm", gut, "0", ohneOrdner}, 1, "lässt sich nicht anlegen: nicht gefunden"},
+                       });
     EXPECT_FALSE(std::filesystem::exists(ordner / "x.pgm"));
 }

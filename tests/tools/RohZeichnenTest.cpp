@@ -10,9 +10,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <iterator>
-
 using namespace glimmwarte;
 using namespace glimmwarte::test;
 using json = nlohmann::json;
@@ -35,17 +32,8 @@ std::vector<std::uint8_t> rahmen(int n) {
 
 std::filesystem::path aufnahme(const TempOrdner& ordner, int bilder) {
     const auto pfad = ordner / "a.yuyv";
-    std::ofstream datei(pfad, std::ios::binary);
-    for (int n = 0; n < bilder; ++n) {
-        const auto r = rahmen(n);
-        datei.write(reinterpret_cast<const char*>(r.data()), static_cast<std::streamsize>(r.size()));
-    }
+    aufnahmeSchreiben(pfad, bilder, rahmen);
     return pfad;
-}
-
-std::string lesen(const std::filesystem::path& pfad) {
-    std::ifstream f(pfad, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
 }
 
 bool rot(QRgb p) {
@@ -110,13 +98,13 @@ TEST(GlimmwarteRohZeichnen, FotoSchreibtDieDreiDateien) {
     EXPECT_EQ(lauf.fehler, "");
     EXPECT_EQ(lauf.aus, (ordner / "Bild.png").string() + "\n");
     EXPECT_EQ(QImage(QString::fromStdString((ordner / "Bild.png").string())).size(), QSize(768, 1024));
-    const json j = json::parse(lesen(ordner / "Bild.json"));
+    const json j = json::parse(dateiLesen(ordner / "Bild.json"));
     EXPECT_EQ(j.size(), 11U);
     EXPECT_EQ(j["vierteldrehungen"], 3);
     EXPECT_EQ(j["heiss"], json({{"x", 128}, {"y", 100}}));
     // NUMMER 4 wraps to frame 1 of three.
     const auto erwartet = rahmen(1);
-    EXPECT_EQ(lesen(ordner / "Bild.yuyv"), std::string(erwartet.begin(), erwartet.end()));
+    EXPECT_EQ(dateiLesen(ordner / "Bild.yuyv"), std::string(erwartet.begin(), erwartet.end()));
 }
 
 TEST(GlimmwarteRohZeichnen, VideoNimmtJedesBildInSeinenSlot) {
@@ -130,7 +118,7 @@ TEST(GlimmwarteRohZeichnen, VideoNimmtJedesBildInSeinenSlot) {
     // Not a terminal: no progress.
     EXPECT_EQ(lauf.fehler, "");
     EXPECT_EQ(lauf.aus, "");
-    EXPECT_EQ(lesen(kopie), lesen(pfad));
+    EXPECT_EQ(dateiLesen(kopie), dateiLesen(pfad));
 
     const Lauf probe =
         ausfuehren("/usr/bin/ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0",
@@ -154,39 +142,27 @@ TEST(GlimmwarteRohZeichnen, FehlerDerZeichnendenBefehle) {
     const TempOrdner ordner;
     const std::string pfad = aufnahme(ordner, 1).string();
     const std::string fehlt = (ordner / "fehlt").string();
-    struct Fall {
-        std::vector<std::string> woerter;
-        int status;
-        std::string meldung;
-    };
-    const std::vector<Fall> faelle = {
-        {{"foto", pfad, "0", fehlt, "F"},
-         1,
-         "Foto nicht gesichert: Die Datei konnte nicht gesichert werden: keine Schreibberechtigung für den "
-         "Ordner."},
-        {{"foto", pfad, "0", ordner.pfad().string()}, 2, "NAME fehlt"},
-        {{"foto", pfad, "-2", ordner.pfad().string(), "F"}, 2, "NUMMER"},
-        {{"foto", pfad, "0", ordner.pfad().string(), "F", "--drehung", "5"}, 2, "--drehung"},
-        {{"video", pfad, fehlt + "/v.mp4"},
-         1,
-         "Aufnahme nicht gestartet: Die Videodatei konnte nicht angelegt werden (No such file or "
-         "directory)."},
-        {{"video", pfad, (ordner / "v.mp4").string(), "--roh", fehlt + "/v.yuyv"},
-         1,
-         "Aufnahme nicht gestartet: Die Rohdatei konnte nicht angelegt werden (No such file or directory)."},
-        {{"video", pfad}, 2, "AUSGABE.mp4 fehlt"},
-        {{"video", pfad, (ordner / "v.mp4").string(), "--roh"}, 2, "--roh braucht einen Wert"},
-        {{"video", (ordner / "leer.yuyv").string(), (ordner / "v.mp4").string()}, 1, "nicht gefunden"},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.woerter.front() + ": " + f.meldung);
-        const Lauf lauf = ausfuehren(roh, f.woerter);
-        EXPECT_EQ(lauf.status, f.status);
-        EXPECT_EQ(lauf.aus, "");
-        const auto z = zeilen(lauf.fehler);
-        ASSERT_EQ(z.size(), f.status == 1 ? 1U : 2U) << lauf.fehler;
-        EXPECT_NE(z[0].find(f.meldung), std::string::npos) << z[0];
-    }
+    fehlerPruefen(
+        roh,
+        {
+            {{"foto", pfad, "0", fehlt, "F"},
+             1,
+             "Foto nicht gesichert: Die Datei konnte nicht gesichert werden: keine Schreibberechtigung"},
+            {{"foto", pfad, "0", ordner.pfad().string()}, 2, "NAME fehlt"},
+            {{"foto", pfad, "-2", ordner.pfad().string(), "F"}, 2, "NUMMER"},
+            {{"foto", pfad, "0", ordner.pfad().string(), "F", "--drehung", "5"}, 2, "--drehung"},
+            {{"video", pfad, fehlt + "/v.mp4"},
+             1,
+             "Aufnahme nicht gestartet: Die Videodatei konnte nicht angelegt werden (No such file or "
+             "directory)."},
+            {{"video", pfad, (ordner / "v.mp4").string(), "--roh", fehlt + "/v.yuyv"},
+             1,
+             "Aufnahme nicht gestartet: Die Rohdatei konnte nicht angelegt werden (No such file or "
+             "directory)."},
+            {{"video", pfad}, 2, "AUSGABE.mp4 fehlt"},
+            {{"video", pfad, (ordner / "v.mp4").string(), "--roh"}, 2, "--roh braucht einen Wert"},
+            {{"video", (ordner / "leer.yuyv").string(), (ordner / "v.mp4").string()}, 1, "nicht gefunden"},
+        });
     // Nothing is left of a recording that could not start, nor of a photo.
     EXPECT_FALSE(std::filesystem::exists(ordner / "v.mp4"));
     EXPECT_FALSE(std::filesystem::exists(fehlt));
