@@ -93,8 +93,11 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad) {
     s->_yuv->color_primaries = AVCOL_PRI_BT709;
     s->_yuv->color_trc = AVCOL_TRC_BT709;
 
+    // Same size, so the flags only choose how chroma is subsampled. Every camera pixel covers at
+    // least 3 × 3 video pixels, so chroma taken per pixel and picked instead of filtered gives the
+    // same colours at a third of the cost.
     s->_sws.reset(sws_getContext(breite, hoehe, AV_PIX_FMT_BGRA, breite, hoehe, AV_PIX_FMT_YUV420P,
-                                 SWS_BILINEAR, nullptr, nullptr, nullptr));
+                                 SWS_POINT | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr));
     if (!s->_sws) {
         return meldung("Die Farbumrechnung für das Video konnte nicht eingerichtet werden", AVERROR(EINVAL));
     }
