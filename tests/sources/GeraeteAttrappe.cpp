@@ -363,6 +363,11 @@ int GeraeteAttrappe::ioctlLocked(Offen& offen, FalscherKnoten* knoten, unsigned 
     }
     case VIDIOC_DQBUF: {
         auto* b = static_cast<v4l2_buffer*>(argument);
+        if (!knoten->entnahmeFehler.empty()) {
+            const int fehler = knoten->entnahmeFehler.front();
+            knoten->entnahmeFehler.pop_front();
+            return -fehler;
+        }
         if (offen.fertig.empty()) {
             return -EAGAIN;
         }

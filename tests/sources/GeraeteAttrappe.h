@@ -39,6 +39,7 @@ struct FalscherKnoten {
     std::uint32_t zeilenBytes = 512; ///< the stride the driver answers
     std::uint32_t zeilen = 196;      ///< rows per buffer
     std::function<void(v4l2_pix_format&)> formatAendern; ///< a driver that changes the answer
+    std::deque<int> entnahmeFehler; ///< errnos the next DQBUF calls give, one each (EINTR, EIO …)
 
     static FalscherKnoten webcam(unsigned minor);
     /// The HIKMICRO camera: 256 × 196 and 256 × 192 in YUYV.

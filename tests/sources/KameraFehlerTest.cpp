@@ -110,3 +110,32 @@ TEST(KameraFehler, AbgezogenOhneEreignisSchliesstUndWecktNichtMehr) {
     t.bild("video0");
     EXPECT_EQ(t.zustaende().back(), Z::laeuft());
 }
+
+TEST(KameraFehler, EntnahmeFehler) {
+    struct Fall {
+        std::deque<int> fehler;
+        bool geliefert;
+        int deskriptoren;
+    } faelle[] = {
+        {{EINTR}, true, 2},        // retried at once
+        {{EINTR, EINTR}, true, 2}, // as often as it comes
+        {{EAGAIN}, true, 2},       // still readable: the next wake-up takes it
+        {{EIO}, false, 1},         // the device is closed
+        {{ENODEV}, false, 1},
+    };
+    for (auto& fall : faelle) {
+        KameraTestbett t({FalscherKnoten::waermekamera(0)});
+        t.starten();
+        t.geraete->aendern("video0", [&](FalscherKnoten& k) { k.entnahmeFehler = fall.fehler; });
+        t.geraete->bildSenden("video0");
+        if (fall.geliefert) {
+            t.ruhen();
+        } else {
+            ASSERT_TRUE(t.geraete->warteBis([](const Stand& s) { return s.deskriptoren == 1; }));
+            t.quelle->warteschlange().sync([] {});
+        }
+        EXPECT_EQ(!t.nummern().empty(), fall.geliefert) << fall.fehler.front();
+        EXPECT_EQ(t.geraete->stand().deskriptoren, fall.deskriptoren) << fall.fehler.front();
+        EXPECT_EQ(t.geraete->stand().abbildungen, fall.deskriptoren == 2 ? KameraQuelle::pufferAnzahl : 0);
+    }
+}

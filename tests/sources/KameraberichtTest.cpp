@@ -88,7 +88,9 @@ TEST(Kamerabericht, RatNenntDieMitgelieferteRegel) {
             regel = zeile;
         }
     }
-    EXPECT_EQ(regel, R"(SUBSYSTEM=="video4linux", ATTRS{idVendor}=="2bdf", ATTRS{idProduct}=="0102", TAG+="uaccess")");
+    EXPECT_EQ(
+        regel,
+        R"(SUBSYSTEM=="video4linux", ATTRS{idVendor}=="2bdf", ATTRS{idProduct}=="0102", TAG+="uaccess")");
     auto gesperrt = FalscherKnoten::waermekamera(0);
     gesperrt.oeffnenFehler = EPERM;
     EXPECT_NE(Kamerabericht::rat(bericht({gesperrt})).find(regel), std::string::npos);
