@@ -24,6 +24,14 @@ bool verweigert(int fehler) {
     return fehler == EACCES || fehler == EPERM;
 }
 
+v4l2_buffer mmapPuffer(std::uint32_t index = 0) {
+    v4l2_buffer puffer{};
+    puffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    puffer.memory = V4L2_MEMORY_MMAP;
+    puffer.index = index;
+    return puffer;
+}
+
 } // namespace
 
 KameraQuelle::KameraQuelle(std::shared_ptr<Geraeteschicht> geraete, std::shared_ptr<Uhr> uhr)
@@ -215,10 +223,7 @@ bool KameraQuelle::streamen() {
         return false;
     }
     for (std::uint32_t i = 0; i < anfrage.count; ++i) {
-        v4l2_buffer puffer{};
-        puffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        puffer.memory = V4L2_MEMORY_MMAP;
-        puffer.index = i;
+        v4l2_buffer puffer = mmapPuffer(i);
         if (ks::steuern(*_geraete, _fd, VIDIOC_QUERYBUF, &puffer) != 0) {
             return false;
         }
@@ -229,10 +234,7 @@ bool KameraQuelle::streamen() {
         _puffer.push_back({adresse, puffer.length});
     }
     for (std::uint32_t i = 0; i < anfrage.count; ++i) {
-        v4l2_buffer puffer{};
-        puffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        puffer.memory = V4L2_MEMORY_MMAP;
-        puffer.index = i;
+        v4l2_buffer puffer = mmapPuffer(i);
         if (ks::steuern(*_geraete, _fd, VIDIOC_QBUF, &puffer) != 0) {
             return false;
         }
@@ -272,10 +274,7 @@ void KameraQuelle::sitzungBeenden() {
 }
 
 bool KameraQuelle::zurueckgeben(const v4l2_buffer& puffer) {
-    v4l2_buffer zurueck{};
-    zurueck.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    zurueck.memory = V4L2_MEMORY_MMAP;
-    zurueck.index = puffer.index;
+    v4l2_buffer zurueck = mmapPuffer(puffer.index);
     const int r = ks::steuern(*_geraete, _fd, VIDIOC_QBUF, &zurueck);
     if (r == -ENODEV || r == -EIO) {
         sitzungBeenden();
@@ -298,9 +297,7 @@ void KameraQuelle::geraetLesbar(short ereignisse) {
     // pipeline drops frames instead of falling behind.
     std::optional<v4l2_buffer> neuestes;
     for (;;) {
-        v4l2_buffer puffer{};
-        puffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        puffer.memory = V4L2_MEMORY_MMAP;
+        v4l2_buffer puffer = mmapPuffer();
         const int r = ks::steuern(*_geraete, _fd, VIDIOC_DQBUF, &puffer);
         if (r == -ENODEV || r == -EIO) {
             sitzungBeenden();

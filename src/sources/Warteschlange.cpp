@@ -280,6 +280,20 @@ void Warteschlange::sync(Aufgabe aufgabe) {
     cv.wait(lock, [&] { return fertig; });
 }
 
+namespace {
+
+std::shared_ptr<Ereignisquelle> anmelden(const std::shared_ptr<Warteschlange::Kern>& kern,
+                                         std::shared_ptr<Quelle> q) {
+    {
+        std::lock_guard lock(kern->sperre);
+        kern->quellen.push_back(q);
+    }
+    kern->wecken();
+    return std::make_shared<Griff>(kern, std::move(q));
+}
+
+} // namespace
+
 std::shared_ptr<Ereignisquelle> Warteschlange::zeitgeber(Zeitpunkt erste, Dauer periode, Aufgabe handler) {
     if (periode <= Dauer::zero()) {
         throw std::invalid_argument("Warteschlange::zeitgeber: Periode muss positiv sein");
@@ -290,24 +304,14 @@ std::shared_ptr<Ereignisquelle> Warteschlange::zeitgeber(Zeitpunkt erste, Dauer 
     q->periode = periode;
     q->naechste = erste;
     q->tick = std::move(handler);
-    {
-        std::lock_guard lock(_kern->sperre);
-        _kern->quellen.push_back(q);
-    }
-    _kern->wecken();
-    return std::make_shared<Griff>(_kern, std::move(q));
+    return anmelden(_kern, std::move(q));
 }
 
 std::shared_ptr<Ereignisquelle> Warteschlange::lesequelle(int fd, std::function<void(short)> handler) {
     auto q = std::make_shared<Quelle>();
     q->fd = fd;
     q->lesbar = std::move(handler);
-    {
-        std::lock_guard lock(_kern->sperre);
-        _kern->quellen.push_back(q);
-    }
-    _kern->wecken();
-    return std::make_shared<Griff>(_kern, std::move(q));
+    return anmelden(_kern, std::move(q));
 }
 
 std::optional<Warteschlange::Zeitpunkt> Warteschlange::naechsteFrist() const {

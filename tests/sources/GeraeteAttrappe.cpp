@@ -202,16 +202,23 @@ int GeraeteAttrappe::open(const std::string& pfad) {
     return fd;
 }
 
-int GeraeteAttrappe::close(int fd) {
-    std::lock_guard lock(_sperre);
+GeraeteAttrappe::Offen* GeraeteAttrappe::offenFuer(int fd) {
     _geaendert.notify_all();
     const auto it = _offen.find(fd);
     if (it == _offen.end()) {
         ++_fehlgriffe;
+        return nullptr;
+    }
+    return &it->second;
+}
+
+int GeraeteAttrappe::close(int fd) {
+    std::lock_guard lock(_sperre);
+    if (!offenFuer(fd)) {
         return -EBADF;
     }
     ::close(fd);
-    _offen.erase(it); // mapped buffers live on until they are unmapped, as in the kernel
+    _offen.erase(fd); // mapped buffers live on until they are unmapped, as in the kernel
     return 0;
 }
 
@@ -225,13 +232,11 @@ void GeraeteAttrappe::signalisieren(Offen& offen) {
 
 int GeraeteAttrappe::ioctl(int fd, unsigned long anfrage, void* argument) {
     std::lock_guard lock(_sperre);
-    _geaendert.notify_all();
-    const auto it = _offen.find(fd);
-    if (it == _offen.end()) {
-        ++_fehlgriffe;
+    Offen* gefunden = offenFuer(fd);
+    if (!gefunden) {
         return -EBADF;
     }
-    Offen& offen = it->second;
+    Offen& offen = *gefunden;
     FalscherKnoten* knoten = knotenFuer(offen.sysname);
     if (offen.abgezogen || !knoten) {
         return -ENODEV;
@@ -404,18 +409,16 @@ int GeraeteAttrappe::ioctlLocked(Offen& offen, FalscherKnoten* knoten, unsigned 
 
 const void* GeraeteAttrappe::mmap(int fd, std::size_t laenge, off_t versatz) {
     std::lock_guard lock(_sperre);
-    _geaendert.notify_all();
-    const auto it = _offen.find(fd);
-    if (it == _offen.end()) {
-        ++_fehlgriffe;
+    Offen* offen = offenFuer(fd);
+    if (!offen) {
         return nullptr;
     }
     const auto index = static_cast<std::size_t>(versatz / pufferAbstand);
-    if (versatz % pufferAbstand != 0 || index >= it->second.puffer.size() ||
-        laenge != it->second.puffer[index]->bytes.size()) {
+    if (versatz % pufferAbstand != 0 || index >= offen->puffer.size() ||
+        laenge != offen->puffer[index]->bytes.size()) {
         return nullptr;
     }
-    const auto& speicher = it->second.puffer[index];
+    const auto& speicher = offen->puffer[index];
     const void* adresse = speicher->bytes.data();
     if (_abbildungen.count(adresse)) {
         return nullptr; // one mapping per buffer is all the source needs
@@ -439,12 +442,11 @@ int GeraeteAttrappe::munmap(const void* adresse, std::size_t laenge) {
 int GeraeteAttrappe::poll(int fd, short) {
     std::lock_guard lock(_sperre);
     ++_abfragen;
-    const auto it = _offen.find(fd);
-    if (it == _offen.end()) {
-        ++_fehlgriffe;
+    const Offen* offen = offenFuer(fd);
+    if (!offen) {
         return POLLNVAL;
     }
-    const Offen& o = it->second;
+    const Offen& o = *offen;
     if (o.abgezogen) {
         return POLLERR | POLLHUP;
     }

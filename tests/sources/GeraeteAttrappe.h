@@ -137,6 +137,8 @@ private:
     };
 
     FalscherKnoten* knotenFuer(const std::string& sysname);
+    /// The open descriptor `fd`; counts a miss when there is none.
+    Offen* offenFuer(int fd);
     void signalisieren(Offen& offen);
     void ereignisLocked(const std::string& aktion, const Videoknoten& knoten);
     Stand standLocked() const;
