@@ -124,7 +124,8 @@ void BM_Kamera_EntnahmeBisLiefern(benchmark::State& state) {
         },
         [](const QuellenZustand&) {});
     geraete->warteBis([](const test::Stand& s) { return s.streamt; });
-    double groesste = 0;
+    std::vector<double> dauern;
+    dauern.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         {
             std::lock_guard lock(m);
@@ -134,10 +135,16 @@ void BM_Kamera_EntnahmeBisLiefern(benchmark::State& state) {
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return geliefert.has_value(); });
         const double dauer = std::chrono::duration<double>(*geliefert - geraete->letzteEntnahme()).count();
-        groesste = std::max(groesste, dauer * 1e6);
+        dauern.push_back(dauer * 1e6);
         state.SetIterationTime(dauer);
     }
-    state.counters["max_us"] = groesste;
+    std::sort(dauern.begin(), dauern.end());
+    auto anteil = [&](double p) {
+        return dauern[static_cast<std::size_t>(p * static_cast<double>(dauern.size() - 1))];
+    };
+    state.counters["median_us"] = anteil(0.5);
+    state.counters["p99_us"] = anteil(0.99);
+    state.counters["max_us"] = dauern.back();
     quelle->stoppen();
 }
 BENCHMARK(BM_Kamera_EntnahmeBisLiefern)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
