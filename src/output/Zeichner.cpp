@@ -79,7 +79,7 @@ void marke(QPainter& p, const Massstab& m, QPointF c, const std::string& beschri
                    m.lu.punkt(links + 0.5 * fs, unten + 0.42 * fs));
 }
 
-/// The painter's time format with seconds: the locale's long format without its time zone.
+/// The locale's time with seconds: its long format without the time zone (Qt has no medium one).
 QString zeitformatMitSekunden(const QLocale& locale) {
     const QString lang = locale.timeFormat(QLocale::LongFormat);
     QString ergebnis;
