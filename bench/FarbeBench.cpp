@@ -56,5 +56,3 @@ void BM_PaletteTabelle(benchmark::State& state) {
 BENCHMARK(BM_PaletteTabelle)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

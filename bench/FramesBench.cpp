@@ -89,6 +89,7 @@ void BM_DekodierenNaivSortiert(benchmark::State& state) {
         benchmark::DoNotOptimize(bild);
     }
 }
+BENCHMARK(BM_DekodierenNaivSortiert)->Unit(benchmark::kMicrosecond);
 
 void BM_RohdateiBild(benchmark::State& state) {
     const Rohdatei datei{Bytepuffer(rahmen())};
@@ -98,10 +99,5 @@ void BM_RohdateiBild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RohdateiBild)->Unit(benchmark::kMicrosecond);
-// Last: its sort buffer's release makes malloc return memory to the system, and whatever runs
-// after it would pay fresh page faults.
-BENCHMARK(BM_DekodierenNaivSortiert)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
