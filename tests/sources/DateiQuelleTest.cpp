@@ -227,3 +227,27 @@ TEST(Abbildung, PufferHaeltDieAbbildungUeberDieDateiHinaus) {
     puffer.reset();
     EXPECT_EQ(Rohdatei(kopie).bild(0)->werte()[0], 1000);
 }
+
+TEST(DateiQuelle, LangsameVerarbeitungVerlangsamtNurDieWiedergabe) {
+    TempOrdner ordner;
+    auto uhr = std::make_shared<ManuelleUhr>();
+    auto quelle = std::make_shared<DateiQuelle>(aufnahme(ordner.pfad() / "drei.yuyv", 3, 0), uhr);
+    test::Signal s;
+    std::vector<int> bilder;
+    bool frei = false;
+    quelle->starten(
+        [&](const HikBild& b) {
+            s.aendern([&] { bilder.push_back(b.werte()[0] - 1000); });
+            s.warten([&] { return frei; });
+        },
+        [](const QuellenZustand&) {});
+    // The first tick is due at once and is still working while five periods pass.
+    ASSERT_TRUE(s.warten([&] { return bilder.size() == 1; }));
+    uhr->springen(200ms);
+    s.aendern([&] { frei = true; });
+    quelle->warteschlange().sync([] {});
+    EXPECT_EQ(bilder, (std::vector<int>{0, 1}));
+    uhr->vorstellen(40ms);
+    EXPECT_EQ(bilder, (std::vector<int>{0, 1, 2}));
+    quelle->stoppen();
+}
