@@ -20,12 +20,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-double rssAnonMB() {
+// A line of /proc/self/status such as "RssAnon:", in MB.
+double statusMB(const std::string& schluessel) {
     std::ifstream status("/proc/self/status");
     std::string zeile;
     while (std::getline(status, zeile)) {
-        if (zeile.rfind("RssAnon:", 0) == 0) {
-            return std::stod(zeile.substr(8)) / 1024.0; // kB
+        if (zeile.rfind(schluessel, 0) == 0) {
+            return std::stod(zeile.substr(schluessel.size())) / 1024.0; // kB
         }
     }
     return -1;
@@ -60,7 +61,8 @@ void BM_DateiQuelle_2GiB_RssAnon(benchmark::State& state) {
         for (int i = 1; i < 250; ++i) {
             uhr->vorstellen(DateiQuelle::periode);
         }
-        state.counters["RssAnon_MB"] = rssAnonMB();
+        state.counters["RssAnon_MB"] = statusMB("RssAnon:");
+        state.counters["RssFile_MB"] = statusMB("RssFile:");
         state.counters["bilder"] = bilder;
         quelle->stoppen();
         benchmark::DoNotOptimize(summe);
