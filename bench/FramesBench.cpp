@@ -82,6 +82,20 @@ void BM_Dekodieren(benchmark::State& state) {
 }
 BENCHMARK(BM_Dekodieren)->Unit(benchmark::kMicrosecond);
 
+// Two dead pixels at 0 and 65535 stretch the value range over all 16 bits.
+void BM_DekodierenMitTotenPixeln(benchmark::State& state) {
+    const Szene szene(7);
+    auto werte = szene.werte(3);
+    werte[50 * 256 + 50] = 0;
+    werte[120 * 256 + 200] = 65535;
+    const auto r = rohRahmen(werte, szene.kennzeile(3, Kennzeile::Marke::normal));
+    for (auto _ : state) {
+        auto bild = HikBild::dekodieren(r, 512);
+        benchmark::DoNotOptimize(bild);
+    }
+}
+BENCHMARK(BM_DekodierenMitTotenPixeln)->Unit(benchmark::kMicrosecond);
+
 void BM_DekodierenNaivSortiert(benchmark::State& state) {
     const auto& r = rahmen();
     for (auto _ : state) {
