@@ -25,6 +25,15 @@ Darstellung darstellungLesen(Argumente& argumente) {
     return d;
 }
 
+void modusLesen(Argumente& argumente, Darstellung& darstellung) {
+    const std::string modus = argumente.option("--modus").value_or("normal");
+    if (modus != "normal" && modus != "differenz" && modus != "gestapelt") {
+        argumente.falsch("unbekannter Modus „" + modus + "“ (normal, differenz oder gestapelt)");
+    }
+    darstellung.differenz = modus == "differenz";
+    darstellung.superres = modus == "gestapelt";
+}
+
 Punkt bildpunkt(const Argumente& argumente, std::string_view was, Punkt p) {
     if (p.x < 0 || p.x >= HikBild::breite || p.y < 0 || p.y >= HikBild::hoehe) {
         argumente.falsch(std::string(was) + ": (" + std::to_string(p.x) + ", " + std::to_string(p.y) +

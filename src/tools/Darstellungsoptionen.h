@@ -13,6 +13,10 @@ namespace glimmwarte {
 /// (`eisen`, stretched, no turn, no mirror, not smooth, markers on). The tools are left for the caller.
 Darstellung darstellungLesen(Argumente& argumente);
 
+/// Takes `--modus normal|differenz|gestapelt` out of `argumente`: the difference tool, the
+/// stacking tool, or neither (the default).
+void modusLesen(Argumente& argumente, Darstellung& darstellung);
+
 /// `p` when it lies in the 256 × 192 picture; anything else is a wrong command line, `was` names
 /// the option in the message.
 Punkt bildpunkt(const Argumente& argumente, std::string_view was, Punkt p);

@@ -4,85 +4,92 @@
 
 #include <bit>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <limits>
-#include <memory>
 #include <vector>
 
 namespace glimmwarte {
 
 namespace {
 
-class Kopf {
-public:
-    void text(const char (&vier)[5]) { bytes.insert(bytes.end(), vier, vier + 4); }
-    void u16(std::uint16_t w) { zahl(w, 2); }
-    void u32(std::uint32_t w) { zahl(w, 4); }
-    std::vector<std::uint8_t> bytes;
+constexpr std::uint32_t kopfBytes = 58;
 
-private:
-    // Little-endian whatever the machine.
-    void zahl(std::uint32_t w, int laenge) {
-        for (int i = 0; i < laenge; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
-        }
+// Little-endian whatever the machine.
+void zahl(std::vector<std::uint8_t>& ziel, std::uint32_t w, int laenge) {
+    for (int i = 0; i < laenge; ++i) {
+        ziel.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
     }
-};
+}
 
-struct Schliessen {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+void text(std::vector<std::uint8_t>& ziel, const char (&vier)[5]) {
+    ziel.insert(ziel.end(), vier, vier + 4);
+}
 
 } // namespace
 
-void wavSchreiben(const std::string& pfad, std::span<const float> proben, int abtastrate) {
-    constexpr std::uint32_t kopfBytes = 58;
-    const std::uint64_t datenBytes = static_cast<std::uint64_t>(proben.size()) * 4;
-    if (datenBytes > std::numeric_limits<std::uint32_t>::max() - kopfBytes) {
+WavDatei::WavDatei(const std::string& pfad, std::uint64_t proben, int abtastrate)
+    : _pfad(pfad), _angekuendigt(proben) {
+    if (proben > (std::numeric_limits<std::uint32_t>::max() - kopfBytes) / 4) {
         throw Fehler(pfad + ": zu lang für eine WAV-Datei");
     }
-    const auto daten = static_cast<std::uint32_t>(datenBytes);
+    const auto daten = static_cast<std::uint32_t>(proben * 4);
     const auto rate = static_cast<std::uint32_t>(abtastrate);
-
-    Kopf k;
-    k.text("RIFF");
-    k.u32(kopfBytes - 8 + daten);
-    k.text("WAVE");
-    k.text("fmt ");
-    k.u32(18);
-    k.u16(3); // IEEE float
-    k.u16(1);
-    k.u32(rate);
-    k.u32(rate * 4);
-    k.u16(4);
-    k.u16(32);
-    k.u16(0);
-    k.text("fact");
-    k.u32(4);
-    k.u32(static_cast<std::uint32_t>(proben.size()));
-    k.text("data");
-    k.u32(daten);
-
-    std::vector<std::uint8_t> inhalt = std::move(k.bytes);
-    inhalt.reserve(inhalt.size() + daten);
-    for (const float p : proben) {
-        const auto w = std::bit_cast<std::uint32_t>(p);
-        for (int i = 0; i < 4; ++i) {
-            inhalt.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
-        }
-    }
+    std::vector<std::uint8_t> k;
+    text(k, "RIFF");
+    zahl(k, kopfBytes - 8 + daten, 4);
+    text(k, "WAVE");
+    text(k, "fmt ");
+    zahl(k, 18, 4);
+    zahl(k, 3, 2); // IEEE float
+    zahl(k, 1, 2); // one channel
+    zahl(k, rate, 4);
+    zahl(k, rate * 4, 4); // bytes per second
+    zahl(k, 4, 2);        // bytes per sample frame
+    zahl(k, 32, 2);       // bits per sample
+    zahl(k, 0, 2);        // no extension
+    text(k, "fact");
+    zahl(k, 4, 4);
+    zahl(k, static_cast<std::uint32_t>(proben), 4);
+    text(k, "data");
+    zahl(k, daten, 4);
 
     errno = 0;
-    std::unique_ptr<std::FILE, Schliessen> datei(std::fopen(pfad.c_str(), "wb"));
-    if (!datei) {
+    _datei.reset(std::fopen(pfad.c_str(), "wb"));
+    if (!_datei) {
         throw Fehler(pfad + ": " + fehlerUrsache(errno));
     }
+    schreiben(k.data(), k.size());
+}
+
+WavDatei::~WavDatei() = default;
+
+void WavDatei::schreiben(const std::uint8_t* bytes, std::size_t laenge) {
     errno = 0;
-    const bool geschrieben = std::fwrite(inhalt.data(), 1, inhalt.size(), datei.get()) == inhalt.size();
-    const bool geschlossen = std::fclose(datei.release()) == 0;
-    if (!geschrieben || !geschlossen) {
-        throw Fehler(pfad + ": " + fehlerUrsache(errno != 0 ? errno : EIO));
+    if (std::fwrite(bytes, 1, laenge, _datei.get()) != laenge) {
+        throw Fehler(_pfad + ": " + fehlerUrsache(errno != 0 ? errno : EIO));
+    }
+}
+
+void WavDatei::anhaengen(std::span<const float> proben) {
+    if (proben.size() > _angekuendigt - _geschrieben) {
+        throw Fehler(_pfad + ": mehr Proben als angekündigt");
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(proben.size() * 4);
+    for (const float p : proben) {
+        zahl(bytes, std::bit_cast<std::uint32_t>(p), 4);
+    }
+    schreiben(bytes.data(), bytes.size());
+    _geschrieben += proben.size();
+}
+
+void WavDatei::schliessen() {
+    if (_geschrieben != _angekuendigt) {
+        throw Fehler(_pfad + ": weniger Proben als angekündigt");
+    }
+    errno = 0;
+    // A full disk often shows only when the buffered bytes are flushed.
+    if (std::fclose(_datei.release()) != 0) {
+        throw Fehler(_pfad + ": " + fehlerUrsache(errno != 0 ? errno : EIO));
     }
 }
 

@@ -158,7 +158,10 @@ TEST(GlimmwarteRohBild, BildUndJsonDesLetztenBildes) {
                            {"kalt", {{"x", bild.kalt().x}, {"y", bild.kalt().y}}},
                            {"warmText", "warm"},
                            {"kaltText", "kalt"},
-                           {"hinweis", nullptr}};
+                           {"hinweis", nullptr},
+                           {"stapelBilder", 0},
+                           {"wasserfallZeilen", 0},
+                           {"differenzBereit", false}};
         EXPECT_EQ(j, soll) << z[0];
         // Picture coordinates of the camera, whatever the turn.
         const int s = static_cast<int>(f.nummer % 3);

@@ -40,7 +40,10 @@ TEST(Wav, KopfUndProbenAlsFliesskomma) {
     for (std::size_t i = 0; i < proben.size(); ++i) {
         proben[i] = std::sin(static_cast<float>(i) * 0.1f) * 0.5f;
     }
-    wavSchreiben(pfad.string(), proben, 48000);
+    WavDatei wav(pfad.string(), proben.size(), 48000);
+    wav.anhaengen(std::span(proben).first(1000));
+    wav.anhaengen(std::span(proben).subspan(1000));
+    wav.schliessen();
 
     const auto b = lesen(pfad);
     ASSERT_EQ(b.size(), 58 + proben.size() * 4);
@@ -73,11 +76,21 @@ TEST(Wav, KopfUndProbenAlsFliesskomma) {
     EXPECT_NEAR(std::stod(strom["duration"].get<std::string>()), 0.1, 1e-6);
 }
 
-TEST(Wav, NichtSchreibbarIstEinFehler) {
+TEST(Wav, NichtSchreibbarOderFalscheAnzahlIstEinFehler) {
     const TempOrdner ordner;
     const std::vector<float> proben(10, 0.0f);
-    EXPECT_THROW(wavSchreiben((ordner / "fehlt" / "t.wav").string(), proben, 48000), Fehler);
-    EXPECT_THROW(wavSchreiben(ordner.pfad().string(), proben, 48000), Fehler);
-    // A full disk shows only when the buffered bytes are flushed.
-    EXPECT_THROW(wavSchreiben("/dev/full", proben, 48000), Fehler);
+    EXPECT_THROW(WavDatei((ordner / "fehlt" / "t.wav").string(), 10, 48000), Fehler);
+    EXPECT_THROW(WavDatei(ordner.pfad().string(), 10, 48000), Fehler);
+    EXPECT_THROW(WavDatei((ordner / "lang.wav").string(), 1'073'741'811, 48000), Fehler);
+    {
+        // A full disk shows only when the buffered bytes are flushed.
+        WavDatei voll("/dev/full", proben.size(), 48000);
+        voll.anhaengen(proben);
+        EXPECT_THROW(voll.schliessen(), Fehler);
+    }
+    WavDatei zuviel((ordner / "a.wav").string(), 9, 48000);
+    EXPECT_THROW(zuviel.anhaengen(proben), Fehler);
+    WavDatei zuwenig((ordner / "b.wav").string(), 11, 48000);
+    zuwenig.anhaengen(proben);
+    EXPECT_THROW(zuwenig.schliessen(), Fehler);
 }

@@ -24,11 +24,16 @@ HikBild Bildwahl::bild() const {
     return *aufnahmeLaden(pfad).bild(nummer);
 }
 
-std::shared_ptr<Verarbeiter> Bildwahl::verarbeitet(const Darstellung& darstellung) const {
+std::shared_ptr<Verarbeiter>
+Bildwahl::verarbeitet(const Darstellung& darstellung,
+                      const std::function<void(Verarbeiter&)>& einrichten) const {
     const Rohdatei datei = aufnahmeLaden(pfad);
     Postfach post;
     auto verarbeiter = Verarbeiter::erzeugen(post.poster());
     verarbeiter->darstellung(darstellung);
+    if (einrichten) {
+        einrichten(*verarbeiter);
+    }
     for (std::int64_t n = 0; n <= nummer; ++n) {
         verarbeiter->verarbeiten(*datei.bild(n));
         post.abarbeiten();

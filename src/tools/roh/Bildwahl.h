@@ -6,6 +6,7 @@
 #include "tools/Argumente.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,10 @@ struct Bildwahl {
     HikBild bild() const;
     /// Feeds frames 0 to `nummer` in order through a new pipeline with `darstellung`, so that the
     /// tools have the same history as in the application; the last frame is then its latest.
-    std::shared_ptr<Verarbeiter> verarbeitet(const Darstellung& darstellung) const;
+    /// `einrichten` sees the pipeline before the first frame (line, views); the main-thread tasks
+    /// run after every frame.
+    std::shared_ptr<Verarbeiter> verarbeitet(const Darstellung& darstellung,
+                                             const std::function<void(Verarbeiter&)>& einrichten = {}) const;
 };
 
 } // namespace glimmwarte

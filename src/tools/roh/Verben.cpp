@@ -6,6 +6,7 @@ int verbAufnehmen(Argumente&);
 int verbBild(Argumente&);
 int verbInfo(Argumente&);
 int verbKameras(Argumente&);
+int verbTon(Argumente&);
 int verbWerte(Argumente&);
 int verbCsv(Argumente&);
 int verbPgm(Argumente&);
@@ -16,13 +17,16 @@ int verbVideo(Argumente&);
 #define ANZEIGE                                                                                              \
     "[--palette eisen|weissHeiss|schwarzHeiss|regenbogen|inferno] [--drehung 0..3] [--spiegeln] "            \
     "[--ohne-strecken] [--glatt] [--ohne-marken]"
+#define MODUS "[--modus normal|differenz|gestapelt]"
 
 std::span<const Verb> verben() {
     static constexpr Verb tabelle[] = {
         {"aufnehmen", "AUSGABE.yuyv [--sekunden N]", verbAufnehmen},
-        {"bild", "DATEI NUMMER AUSGABE.png " ANZEIGE " [--beschriftet]", verbBild},
+        {"bild", "DATEI NUMMER AUSGABE.png " ANZEIGE " " MODUS " [--wasserfall X0,Y0,X1,Y1] [--beschriftet]",
+         verbBild},
         {"info", "DATEI", verbInfo},
         {"kameras", "[--json]", verbKameras},
+        {"ton", "DATEI AUSGABE.wav [--x X --y Y] " ANZEIGE " " MODUS, verbTon},
         {"werte", "DATEI", verbWerte},
         {"csv", "DATEI NUMMER", verbCsv},
         {"pgm", "DATEI NUMMER AUSGABE.pgm", verbPgm},
@@ -33,5 +37,6 @@ std::span<const Verb> verben() {
 }
 
 #undef ANZEIGE
+#undef MODUS
 
 } // namespace glimmwarte
