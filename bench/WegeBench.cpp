@@ -179,6 +179,16 @@ struct Weg {
     }
 };
 
+// Feeds the frames in turn, starting with `erstes`.
+template <typename Verarbeiten>
+void takt(benchmark::State& state, const std::vector<HikBild>& folge, std::size_t erstes,
+          Verarbeiten&& verarbeiten) {
+    std::size_t i = erstes;
+    for (auto _ : state) {
+        verarbeiten(folge[i++ % folge.size()]);
+    }
+}
+
 bool gleich(const Bitmap& a, const Bitmap& b) {
     return a.breite() == b.breite() && a.hoehe() == b.hoehe() &&
            std::equal(a.bgra().begin(), a.bgra().end(), b.bgra().begin(), b.bgra().end());
@@ -191,10 +201,7 @@ void BM_DifferenzWeg(benchmark::State& state) {
     for (const HikBild& b : folge) {
         weg.verarbeiten(b);
     }
-    std::size_t i = 0;
-    for (auto _ : state) {
-        weg.verarbeiten(folge[i++ % folge.size()]);
-    }
+    takt(state, folge, 0, [&](const HikBild& b) { weg.verarbeiten(b); });
 }
 BENCHMARK(BM_DifferenzWeg)->Unit(benchmark::kMicrosecond);
 
@@ -219,10 +226,7 @@ void BM_DifferenzWeg_geradeheraus(benchmark::State& state) {
         }
     }
     DifferenzGeradeheraus g(folge);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        g.verarbeiten(folge[i++ % folge.size()]);
-    }
+    takt(state, folge, 0, [&](const HikBild& b) { g.verarbeiten(b); });
 }
 BENCHMARK(BM_DifferenzWeg_geradeheraus)->Unit(benchmark::kMicrosecond);
 
@@ -230,10 +234,7 @@ void BM_StapelWeg(benchmark::State& state) {
     const auto folge = bildfolge();
     Weg weg(false);
     weg.verarbeiten(folge[0]);
-    std::size_t i = 1;
-    for (auto _ : state) {
-        weg.verarbeiten(folge[i++ % folge.size()]);
-    }
+    takt(state, folge, 1, [&](const HikBild& b) { weg.verarbeiten(b); });
 }
 BENCHMARK(BM_StapelWeg)->Unit(benchmark::kMicrosecond);
 
@@ -253,10 +254,7 @@ void BM_StapelWeg_geradeheraus(benchmark::State& state) {
     }
     StapelGeradeheraus g;
     g.verarbeiten(folge[0]);
-    std::size_t i = 1;
-    for (auto _ : state) {
-        g.verarbeiten(folge[i++ % folge.size()]);
-    }
+    takt(state, folge, 1, [&](const HikBild& b) { g.verarbeiten(b); });
 }
 BENCHMARK(BM_StapelWeg_geradeheraus)->Unit(benchmark::kMicrosecond);
 
