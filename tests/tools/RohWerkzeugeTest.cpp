@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 using namespace glimmwarte;
@@ -47,11 +45,8 @@ std::vector<std::uint16_t> werte(unsigned saat) {
 
 std::filesystem::path aufnahme(const TempOrdner& ordner, const std::vector<unsigned>& saaten) {
     const auto pfad = ordner / "a.yuyv";
-    std::ofstream datei(pfad, std::ios::binary);
-    for (unsigned s : saaten) {
-        const auto r = rohRahmen(werte(s));
-        datei.write(reinterpret_cast<const char*>(r.data()), static_cast<std::streamsize>(r.size()));
-    }
+    aufnahmeSchreiben(pfad, static_cast<int>(saaten.size()),
+                      [&](int n) { return rohRahmen(werte(saaten[static_cast<std::size_t>(n)])); });
     return pfad;
 }
 
@@ -100,16 +95,16 @@ void pngGleich(const std::filesystem::path& pfad, const Bitmap& soll) {
 }
 
 std::vector<float> wavProben(const std::filesystem::path& pfad) {
-    std::ifstream datei(pfad, std::ios::binary);
-    const std::vector<std::uint8_t> b{std::istreambuf_iterator<char>(datei),
-                                      std::istreambuf_iterator<char>()};
+    const std::string b = dateiLesen(pfad);
     EXPECT_GE(b.size(), 58U);
-    EXPECT_EQ(b[20] | b[21] << 8, 3) << "Formatkennung";
+    const auto byte = [&](std::size_t o) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(b[o]));
+    };
+    EXPECT_EQ(byte(20) | byte(21) << 8, 3U) << "Formatkennung";
     std::vector<float> proben((b.size() - 58) / 4);
     for (std::size_t i = 0; i < proben.size(); ++i) {
         const std::size_t o = 58 + 4 * i;
-        proben[i] = std::bit_cast<float>(static_cast<std::uint32_t>(b[o] | b[o + 1] << 8 | b[o + 2] << 16) |
-                                         static_cast<std::uint32_t>(b[o + 3]) << 24);
+        proben[i] = std::bit_cast<float>(byte(o) | byte(o + 1) << 8 | byte(o + 2) << 16 | byte(o + 3) << 24);
     }
     return proben;
 }
@@ -276,45 +271,35 @@ TEST(GlimmwarteRohWerkzeuge, TonFolgtDerWaermeDesGewaehltenPixels) {
     }
 }
 
-TEST(GlimmwarteRohWerkzeuge, FalscheBefehlszeilen) {
+TEST(GlimmwarteRohWerkzeuge, FalscheBefehlszeilenUndFehler) {
     const TempOrdner ordner;
     const std::string pfad = aufnahme(ordner, {1}).string();
     const std::string png = (ordner / "f.png").string();
     const std::string wav = (ordner / "f.wav").string();
-    const std::vector<std::string> falsch[] = {
-        {"bild", pfad, "0", png, "--modus", "Differenz"},
-        {"bild", pfad, "0", png, "--modus", "gestapelt", "--modus", "normal"},
-        {"bild", pfad, "0", png, "--wasserfall", "1,2,3"},
-        {"bild", pfad, "0", png, "--wasserfall", "1,2,3,4,5"},
-        {"bild", pfad, "0", png, "--wasserfall", "1,2,,4"},
-        {"bild", pfad, "0", png, "--wasserfall", "a,b,c,d"},
-        {"bild", pfad, "0", png, "--wasserfall", "0,0,256,0"},
-        {"bild", pfad, "0", png, "--wasserfall", "0,-1,5,5"},
-        {"bild", pfad, "0", png, "--wasserfall"},
-        {"ton", pfad},
-        {"ton", pfad, wav, "zuviel"},
-        {"ton", pfad, wav, "--x", "5"},
-        {"ton", pfad, wav, "--y", "5"},
-        {"ton", pfad, wav, "--x", "256", "--y", "5"},
-        {"ton", pfad, wav, "--x", "5", "--y", "-1"},
-        {"ton", pfad, wav, "--x", "fünf", "--y", "5"},
-        {"ton", pfad, wav, "--wasserfall", "0,0,10,10"},
-        {"ton", pfad, wav, "--modus", "laut"},
-    };
-    for (const auto& w : falsch) {
-        const Lauf lauf = ausfuehren(roh, w);
-        EXPECT_EQ(lauf.status, 2) << w[0] << " … " << w.back();
-        EXPECT_NE(lauf.fehler.find("Aufruf: glimmwarte-roh " + w[0]), std::string::npos) << lauf.fehler;
-        EXPECT_EQ(lauf.aus, "");
-    }
+    fehlerPruefen(roh,
+                  {
+                      {{"bild", pfad, "0", png, "--modus", "Differenz"}, 2, "unbekannter Modus „Differenz“"},
+                      {{"bild", pfad, "0", png, "--modus", "gestapelt", "--modus", "normal"}, 2, "mehrfach"},
+                      {{"bild", pfad, "0", png, "--wasserfall", "1,2,3"}, 2, "X0,Y0,X1,Y1"},
+                      {{"bild", pfad, "0", png, "--wasserfall", "1,2,3,4,5"}, 2, "X0,Y0,X1,Y1"},
+                      {{"bild", pfad, "0", png, "--wasserfall", "1,2,,4"}, 2, "X0,Y0,X1,Y1"},
+                      {{"bild", pfad, "0", png, "--wasserfall", "a,b,c,d"}, 2, "X0,Y0,X1,Y1"},
+                      {{"bild", pfad, "0", png, "--wasserfall", "0,0,256,0"}, 2, "außerhalb des Bildes"},
+                      {{"bild", pfad, "0", png, "--wasserfall", "0,-1,5,5"}, 2, "außerhalb des Bildes"},
+                      {{"bild", pfad, "0", png, "--wasserfall"}, 2, "braucht einen Wert"},
+                      {{"ton", pfad}, 2, "AUSGABE.wav"},
+                      {{"ton", pfad, wav, "zuviel"}, 2, "zuviel"},
+                      {{"ton", pfad, wav, "--x", "5"}, 2, "gehören zusammen"},
+                      {{"ton", pfad, wav, "--y", "5"}, 2, "gehören zusammen"},
+                      {{"ton", pfad, wav, "--x", "256", "--y", "5"}, 2, "außerhalb des Bildes"},
+                      {{"ton", pfad, wav, "--x", "5", "--y", "-1"}, 2, "außerhalb des Bildes"},
+                      {{"ton", pfad, wav, "--x", "fünf", "--y", "5"}, 2, "ganze Zahlen"},
+                      {{"ton", pfad, wav, "--wasserfall", "0,0,10,10"}, 2, "--wasserfall"},
+                      {{"ton", pfad, wav, "--modus", "laut"}, 2, "unbekannter Modus"},
+                      {{"ton", (ordner / "fehlt.yuyv").string(), wav}, 1, "nicht gefunden"},
+                      {{"ton", pfad, (ordner / "kein" / "f.wav").string()}, 1, "nicht gefunden"},
+                      {{"ton", pfad, ordner.pfad().string()}, 1, "ist ein Ordner"},
+                  });
     EXPECT_FALSE(std::filesystem::exists(png));
     EXPECT_FALSE(std::filesystem::exists(wav));
-
-    for (const auto& w : {std::vector<std::string>{"ton", (ordner / "fehlt.yuyv").string(), wav},
-                          std::vector<std::string>{"ton", pfad, (ordner / "kein" / "f.wav").string()}}) {
-        const Lauf lauf = ausfuehren(roh, w);
-        EXPECT_EQ(lauf.status, 1) << w[1];
-        EXPECT_NE(lauf.fehler.find("nicht gefunden"), std::string::npos) << lauf.fehler;
-        EXPECT_EQ(zeilen(lauf.fehler).size(), 1U);
-    }
 }
