@@ -74,7 +74,10 @@ double PortAudioAusgabe::geraeteRate() {
 }
 
 bool PortAudioAusgabe::starten(Rueckruf rueckruf, double abtastrate) {
-    stoppen();
+    // A running stream is replaced; PortAudio stays initialised from `geraeteRate`, so that the
+    // devices are not enumerated twice for one start.
+    _strom.reset();
+    _rueckruf.reset();
     if (!initialisieren()) {
         return false;
     }
