@@ -46,15 +46,19 @@ void aufnahmeSchreiben(const std::filesystem::path& pfad, int bilder,
     }
 }
 
-void fehlerPruefen(const std::string& programm, const std::vector<Fehlerfall>& faelle) {
+void fehlerPruefen(const std::string& programm, const std::vector<Fehlerfall>& faelle,
+                   const std::string& aufruf) {
     for (const Fehlerfall& f : faelle) {
-        SCOPED_TRACE(f.woerter.front() + ": " + f.meldung);
+        SCOPED_TRACE((f.woerter.empty() ? std::string("(leer)") : f.woerter.front()) + ": " + f.meldung);
         const Lauf lauf = ausfuehren(programm, f.woerter);
         EXPECT_EQ(lauf.status, f.status);
         EXPECT_EQ(lauf.aus, "");
         const auto z = zeilen(lauf.fehler);
         ASSERT_EQ(z.size(), f.status == 1 ? 1U : 2U) << lauf.fehler;
         EXPECT_NE(z[0].find(f.meldung), std::string::npos) << z[0];
+        if (f.status == 2 && !aufruf.empty()) {
+            EXPECT_EQ(z[1].rfind("Aufruf: " + aufruf, 0), 0U) << z[1];
+        }
     }
 }
 

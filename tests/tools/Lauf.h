@@ -52,7 +52,9 @@ struct Fehlerfall {
 };
 
 /// Runs every case and checks status, empty standard output, one line on standard error (two,
-/// with the usage line, for status 2) and the message in the first line.
-void fehlerPruefen(const std::string& programm, const std::vector<Fehlerfall>& faelle);
+/// with the usage line, for status 2) and the message in the first line. A non-empty `aufruf` is
+/// what the usage line must begin with after "Aufruf: ".
+void fehlerPruefen(const std::string& programm, const std::vector<Fehlerfall>& faelle,
+                   const std::string& aufruf = {});
 
 } // namespace glimmwarte::test

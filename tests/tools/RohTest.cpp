@@ -124,13 +124,8 @@ TEST(GlimmwarteRoh, FehlerGebenStatusUndDeutscheZeile) {
     schreiben(ordner / "gut.yuyv", aufnahme({Kennzeile{}}));
     ASSERT_EQ(::mkfifo((ordner / "fifo").c_str(), 0600), 0);
     const std::string gut = (ordner / "gut.yuyv").string();
-    struct Fall {
-        std::vector<std::string> argumente;
-        int status;
-        std::string meldung;
-    };
-    const std::vector<Fall> faelle = {
-        {{"fehlt.yuyv"}, 1, "nicht gefunden"},
+    const std::vector<Fehlerfall> faelle = {
+        {{(ordner / "fehlt.yuyv").string()}, 1, "nicht gefunden"},
         {{ordner.pfad().string()}, 1, "ist ein Ordner"},
         {{(ordner / "fifo").string()}, 1, "keine gewöhnliche Datei"},
         {{(ordner / "kurz.yuyv").string()}, 1, "kürzer als ein Bild"},
@@ -140,27 +135,13 @@ TEST(GlimmwarteRoh, FehlerGebenStatusUndDeutscheZeile) {
         {{gut, "--schnell"}, 2, "unbekannte Option --schnell"},
     };
     for (const std::string verb : {"info", "werte"}) {
-        for (const Fall& f : faelle) {
-            auto argumente = f.argumente;
-            argumente.insert(argumente.begin(), verb);
-            for (auto& a : argumente) {
-                a = a == "fehlt.yuyv" ? (ordner / a).string() : a;
-            }
-            SCOPED_TRACE(testing::Message() << verb << " " << f.meldung);
-            const Lauf lauf = ausfuehren(roh, argumente);
-            EXPECT_EQ(lauf.status, f.status);
-            EXPECT_EQ(lauf.aus, "");
-            const auto z = zeilen(lauf.fehler);
-            ASSERT_EQ(z.size(), f.status == 1 ? 1U : 2U) << lauf.fehler;
-            EXPECT_NE(z[0].find(f.meldung), std::string::npos) << z[0];
-            if (f.status == 2) {
-                EXPECT_EQ(z[1], "Aufruf: glimmwarte-roh " + verb + " DATEI");
-            }
+        auto mitVerb = faelle;
+        for (auto& f : mitVerb) {
+            f.woerter.insert(f.woerter.begin(), verb);
         }
+        fehlerPruefen(roh, mitVerb, "glimmwarte-roh " + verb + " DATEI");
     }
-    for (const auto& woerter : {std::vector<std::string>{}, std::vector<std::string>{"zeigen", gut}}) {
-        const Lauf lauf = ausfuehren(roh, woerter);
-        EXPECT_EQ(lauf.status, 2);
-        EXPECT_NE(lauf.fehler.find("Aufruf: glimmwarte-roh BEFEHL"), std::string::npos) << lauf.fehler;
-    }
+    fehlerPruefen(roh,
+                  {{{}, 2, "kein Befehl angegeben"}, {{"zeigen", gut}, 2, "unbekannter Befehl „zeigen“"}},
+                  "glimmwarte-roh BEFEHL");
 }

@@ -142,12 +142,7 @@ TEST(GlimmwarteSzene, RaumMitFleckenRauschenUndDrift) {
 TEST(GlimmwarteSzene, FalscheBefehlszeileUndSchreibfehler) {
     const TempOrdner ordner;
     const std::string ziel = (ordner / "a.yuyv").string();
-    struct Fall {
-        std::vector<std::string> argumente;
-        int status;
-        std::string meldung;
-    };
-    const std::vector<Fall> faelle = {
+    const std::vector<Fehlerfall> faelle = {
         {{}, 2, "AUSGABE.yuyv fehlt"},
         {{ziel, "--bilder", "0"}, 2, "--bilder erwartet eine ganze Zahl von 1 bis"},
         {{ziel, "--bilder", "-3"}, 2, "--bilder erwartet"},
@@ -162,18 +157,9 @@ TEST(GlimmwarteSzene, FalscheBefehlszeileUndSchreibfehler) {
          "lässt sich nicht anlegen: nicht gefunden"},
         {{ordner.pfad().string(), "--bilder", "1"}, 1, "lässt sich nicht anlegen: ist ein Ordner"},
     };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.meldung);
-        const Lauf lauf = ausfuehren(szene, f.argumente);
-        EXPECT_EQ(lauf.status, f.status);
-        const auto z = zeilen(lauf.fehler);
-        ASSERT_EQ(z.size(), f.status == 1 ? 1U : 2U) << lauf.fehler;
-        EXPECT_NE(z[0].find(f.meldung), std::string::npos) << z[0];
-        if (f.status == 2) {
-            EXPECT_EQ(z[1].rfind("Aufruf: glimmwarte-szene AUSGABE.yuyv [--bilder N]", 0), 0U) << z[1];
-        }
-        EXPECT_FALSE(std::filesystem::exists(ziel));
-    }
+    fehlerPruefen(szene, faelle, "glimmwarte-szene AUSGABE.yuyv [--bilder N]");
+    // No failing command line leaves a file behind.
+    EXPECT_FALSE(std::filesystem::exists(ziel));
 }
 
 TEST(GlimmwarteSzene, DemoDurchGlimmwarteRoh) {
