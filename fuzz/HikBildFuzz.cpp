@@ -37,7 +37,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
         bytes =
             static_cast<std::size_t>(std::max<std::int64_t>(0, static_cast<std::int64_t>(grenze) + abstand));
     }
-    const auto puffer = eingabe.puffer(bytes);
+    const auto kennung = eingabe.zahl(1);
+    auto puffer = eingabe.puffer(bytes);
+    // Steer a share of the inputs into a valid (or nearly valid) Kennzeile, which random bytes
+    // almost never hit: the marker in either byte order and the size words 192 and 256.
+    if (grenze <= bytes) {
+        const std::size_t meta = 192 * stride;
+        const std::size_t marke = 193 * stride;
+        const bool hochZuerst = (kennung & 3) == 2;
+        static constexpr std::uint8_t marken[4][4] = {
+            {0, 0, 0, 0}, {0xDD, 0xCC, 0xBB, 0xAA}, {0xCC, 0xDD, 0xAA, 0xBB}, {0xDD, 0xCC, 0xBB, 0xAB}};
+        if ((kennung & 3) != 0) {
+            std::copy_n(marken[kennung & 3], 4, puffer.begin() + static_cast<std::ptrdiff_t>(marke));
+        }
+        if (kennung & 4) {
+            for (const auto& [offset, wort] : {std::pair{16, 192}, std::pair{18, 256}}) {
+                puffer[meta + offset] = static_cast<std::uint8_t>(hochZuerst ? wort >> 8 : wort & 0xFF);
+                puffer[meta + offset + 1] = static_cast<std::uint8_t>(hochZuerst ? wort & 0xFF : wort >> 8);
+            }
+        }
+    }
 
     const auto bild = HikBild::dekodieren(puffer, stride);
     pruefen(bild.has_value() == (stride >= 512 && bytes >= grenze));
@@ -69,5 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
     pruefen(bild->wert(bild->heiss().x, bild->heiss().y) == bild->maximum());
     pruefen(bild->wert(bild->kalt().x, bild->kalt().y) == bild->minimum());
     pruefen(!bild->meta() || bild->roh()[193 * 512] == (bild->vertauscht() ? 0xCC : 0xDD));
+    if (grenze <= bytes && (kennung & 4) && (kennung & 3) != 0) {
+        // A steered Kennzeile: valid markers give metadata and the byte order, the broken one neither.
+        pruefen(bild->meta().has_value() == ((kennung & 3) != 3));
+        pruefen(bild->vertauscht() == ((kennung & 3) == 2));
+    }
     return 0;
 }
