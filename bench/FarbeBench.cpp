@@ -25,6 +25,21 @@ void BM_EinfaerbenBgra(benchmark::State& state) {
 }
 BENCHMARK(BM_EinfaerbenBgra)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Unstretched with two dead pixels at 0 and 65535: the display range spans all 16 bits.
+void BM_EinfaerbenBgraTotePixel(benchmark::State& state) {
+    const Szene szene(7);
+    auto werte = szene.werte(3);
+    werte[50 * 256 + 50] = 0;
+    werte[120 * 256 + 200] = 65535;
+    const HikBild bild = *HikBild::dekodieren(rohRahmen(werte), 512);
+    const Farbtabelle tabelle = Palette(Palette::eisen).tabelle();
+    for (auto _ : state) {
+        auto bgra = Einfaerben::bgra(bild, tabelle, false, Ausrichtung(0, false));
+        benchmark::DoNotOptimize(bgra);
+    }
+}
+BENCHMARK(BM_EinfaerbenBgraTotePixel)->Unit(benchmark::kMicrosecond);
+
 void BM_Einfaerben512x384(benchmark::State& state) {
     // A stacked picture: the scene frame doubled in both directions, with fractional values.
     const HikBild bild = szenenBild();

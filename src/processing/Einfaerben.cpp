@@ -120,19 +120,15 @@ std::vector<std::uint8_t> Einfaerben::bgra(const HikBild& bild, const Farbtabell
     const int hi = strecken ? bild.oben() : bild.maximum();
     const int m = hi - lo < 2 ? 1 : hi - lo;
 
-    // Entry of every offset d = v − lo in 0 … m, by exact integer division done incrementally:
-    // q = (d × 255) / m. Offsets below 0 take entry 0, offsets above m entry 255.
+    // The pixel of every offset d = v − lo in 0 … m, for q = (d × 255) / m. Entry q covers the
+    // offsets from ⌈q × m / 255⌉ up to the start of entry q + 1, so the table is filled in 256
+    // runs, however wide the range. Offsets below 0 take entry 0, offsets above m entry 255.
     const auto farben = pixelTabelle(tabelle);
     std::vector<Pixel> lut(static_cast<std::size_t>(m) + 1);
-    int q = 0;
-    int rest = 0;
-    for (int d = 0; d <= m; ++d) {
-        lut[d] = farben[std::min(q, 255)];
-        rest += 255;
-        while (rest >= m) {
-            rest -= m;
-            ++q;
-        }
+    for (int q = 0; q < 256; ++q) {
+        const int von = (q * m + 254) / 255;
+        const int bis = q == 255 ? m + 1 : ((q + 1) * m + 254) / 255;
+        std::fill(lut.begin() + von, lut.begin() + bis, farben[q]);
     }
 
     std::vector<std::uint8_t> aus(static_cast<std::size_t>(HikBild::pixel) * 4);

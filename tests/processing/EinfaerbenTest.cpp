@@ -67,6 +67,29 @@ TEST(Einfaerben, KamerabildJedesPixelInAllenAusrichtungen) {
     }
 }
 
+TEST(Einfaerben, KamerabildBreiteUndKrummeSpannen) {
+    // Divisors around 255 and up to the whole 16 bits, with offsets spread over the whole range.
+    const Farbtabelle t = rampe();
+    for (int m : {2, 3, 254, 255, 256, 257, 1000, 40000, 65535}) {
+        SCOPED_TRACE(m);
+        const int lo = m == 65535 ? 0 : 7;
+        std::vector<std::uint16_t> werte(HikBild::pixel);
+        for (int i = 0; i < HikBild::pixel; ++i) {
+            werte[i] = static_cast<std::uint16_t>(lo + (i * 13) % (m + 1));
+        }
+        werte[10 * 256 + 10] = static_cast<std::uint16_t>(lo);
+        werte[11 * 256 + 10] = static_cast<std::uint16_t>(lo + m);
+        const HikBild bild = bildAus(werte);
+        ASSERT_EQ(bild.maximum() - bild.minimum(), m);
+        const auto aus = Einfaerben::bgra(bild, t, false, {});
+        for (int i = 0; i < HikBild::pixel; ++i) {
+            const int qv = (werte[i] - lo) * 255 / m;
+            const int erwartet = qv <= 0 ? 0 : qv > 255 ? 255 : qv;
+            ASSERT_EQ(indexBei(aus, 256, {i % 256, i / 256}), erwartet) << i;
+        }
+    }
+}
+
 TEST(Einfaerben, KamerabildSchmaleSpanne) {
     const Farbtabelle t = rampe();
     for (int spanne : {0, 1}) {
