@@ -13,6 +13,24 @@
 
 namespace glimmwarte {
 
+namespace {
+
+// Where `v` lies in the display range lo … hi, held to 0 … 1; a range of 0.001 or less counts as
+// 0.001. The readout and the heat tone share it.
+float stufeIn(float v, float lo, float hi) {
+    float d = hi - lo;
+    if (d <= 0.001f) {
+        d = 0.001f;
+    }
+    const float stufe = (v - lo) / d;
+    if (!(stufe > 0.0f)) {
+        return 0.0f;
+    }
+    return stufe > 1.0f ? 1.0f : stufe;
+}
+
+} // namespace
+
 std::shared_ptr<Verarbeiter> Verarbeiter::erzeugen(Poster poster, Uebersetzer uebersetzen) {
     return std::shared_ptr<Verarbeiter>(new Verarbeiter(std::move(poster), std::move(uebersetzen)));
 }
@@ -117,9 +135,11 @@ Verarbeiter::Lauf Verarbeiter::vorgaben(const HikBild& bild, const Schnappschuss
 }
 
 void Verarbeiter::neuerBezugAnfangen() {
+    // The old reference is freed after the lock was released.
+    std::shared_ptr<const Differenz> alt;
     {
         std::lock_guard lock(sperre);
-        _differenz.reset();
+        _differenz.swap(alt);
     }
     bezugSammlung.clear();
     glaettung = Zeitglaettung(0.3f, 40.0f);
@@ -241,17 +261,7 @@ void Verarbeiter::tonStufe(const Schnappschuss& s, Lauf& lauf) {
     // to the accessor can read outside the value image.
     const Punkt roh = s.fadenkreuz.value_or(Punkt{128, 96});
     const Punkt p{std::clamp<std::int64_t>(roh.x, 0, 255), std::clamp<std::int64_t>(roh.y, 0, 191)};
-    const float v = lauf.werte.wert(static_cast<std::size_t>(p.y * 256 + p.x));
-    float d = lauf.hi - lauf.lo;
-    if (d <= 0.001f) {
-        d = 0.001f;
-    }
-    float stufe = (v - lauf.lo) / d;
-    if (!(stufe > 0.0f)) {
-        stufe = 0.0f;
-    } else if (stufe > 1.0f) {
-        stufe = 1.0f;
-    }
+    const float stufe = stufeIn(lauf.werte.wert(static_cast<std::size_t>(p.y * 256 + p.x)), lauf.lo, lauf.hi);
     std::shared_ptr<Tonerzeuger> erzeuger;
     {
         std::lock_guard lock(sperre);
@@ -322,8 +332,11 @@ std::shared_ptr<Aufnehmer> Verarbeiter::aufnahme() const {
 }
 
 void Verarbeiter::aufnahme(std::shared_ptr<Aufnehmer> aufnehmer) {
-    std::lock_guard lock(sperre);
-    _aufnahme = std::move(aufnehmer);
+    {
+        std::lock_guard lock(sperre);
+        _aufnahme.swap(aufnehmer);
+    }
+    // Were this the last owner of the previous recorder, it ends here, outside the lock.
 }
 
 std::optional<HikBild> Verarbeiter::letztes() const {
@@ -359,8 +372,11 @@ std::int64_t Verarbeiter::wasserfallZeilen() const {
 }
 
 void Verarbeiter::ton(std::shared_ptr<Tonerzeuger> erzeuger) {
-    std::lock_guard lock(sperre);
-    _ton = std::move(erzeuger);
+    {
+        std::lock_guard lock(sperre);
+        _ton.swap(erzeuger);
+    }
+    // Were this the last owner of the previous generator, it ends here with its audio output.
 }
 
 Auskunft Verarbeiter::auskunft(Punkt p) const {
@@ -373,16 +389,7 @@ Auskunft Verarbeiter::auskunft(Punkt p) const {
         return {};
     }
     const float v = aktuell->werte.wert(static_cast<std::size_t>(p.y * 256 + p.x));
-    float d = aktuell->hi - aktuell->lo;
-    if (d <= 0.001f) {
-        d = 0.001f;
-    }
-    float stufe = (v - aktuell->lo) / d;
-    if (!(stufe > 0.0f)) {
-        stufe = 0.0f;
-    } else if (stufe > 1.0f) {
-        stufe = 1.0f;
-    }
+    const float stufe = stufeIn(v, aktuell->lo, aktuell->hi);
     char puffer[32];
     std::snprintf(puffer, sizeof puffer, aktuell->differenz ? "%+.0f" : "%.0f", static_cast<double>(v));
     return {static_cast<double>(stufe), std::string(puffer)};

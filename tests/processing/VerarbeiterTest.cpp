@@ -1,11 +1,13 @@
 #include "processing/Verarbeiter.h"
 #include "frames/RohRahmen.h"
 #include "processing/Postfach.h"
+#include "processing/Tonerzeuger.h"
 #include "processing/Zeichner.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -18,6 +20,17 @@ public:
     static std::pair<bool, bool> wuensche(const Verarbeiter& v) {
         std::lock_guard lock(v.sperre);
         return {v.bezugNeuGewuenscht, v.staplerNeuGewuenscht};
+    }
+    // Whether another thread could take the lock at this moment; never blocks.
+    static bool frei(const Verarbeiter& v) {
+        bool frei = false;
+        std::thread([&] {
+            frei = v.sperre.try_lock();
+            if (frei) {
+                v.sperre.unlock();
+            }
+        }).join();
+        return frei;
     }
 };
 
@@ -268,6 +281,43 @@ TEST_F(VerarbeiterTest, RekorderBekommtJedesBildAusserhalbDerSperre) {
     EXPECT_EQ(rekorder->warmTexte, (std::vector<std::string>{"warm", "warm"}));
     EXPECT_EQ(rekorder->darstellungen.back(), d);
     EXPECT_EQ(rekorder.use_count(), 1) << "der Verarbeiter hält ihn nicht mehr";
+}
+
+// A recorder or a generator whose last owner was the pipeline ends when it is replaced; that
+// must happen after the lock was released, for their ends do work and take their own locks.
+TEST_F(VerarbeiterTest, AbgeloesteTeileEndenAusserhalbDerSperre) {
+    std::vector<bool> frei;
+    struct Letzter : Aufnehmer {
+        std::function<void()> amEnde;
+        ~Letzter() override { amEnde(); }
+        void anhaengen(const Anzeigebild&, const HikBild&, const Darstellung&) override {}
+    };
+    struct Ausgabe : Audioausgabe {
+        std::function<void()> amEnde;
+        ~Ausgabe() override { amEnde(); }
+        double geraeteRate() override { return 0.0; }
+        bool starten(Rueckruf, double) override { return false; }
+        void stoppen() override {}
+    };
+    const auto pruefen = [&] { frei.push_back(VerarbeiterEinblick::frei(*v)); };
+    const auto rekorder = [&] {
+        auto r = std::make_shared<Letzter>();
+        r->amEnde = pruefen;
+        return r;
+    };
+    const auto erzeuger = [&] {
+        auto a = std::make_unique<Ausgabe>();
+        a->amEnde = pruefen;
+        return std::make_shared<Tonerzeuger>(false, std::move(a));
+    };
+
+    v->aufnahme(rekorder());
+    v->aufnahme(rekorder()); // replaces the first
+    v->aufnahme(nullptr);
+    v->ton(erzeuger());
+    v->ton(erzeuger());
+    v->ton(nullptr);
+    EXPECT_EQ(frei, std::vector<bool>(4, true));
 }
 
 TEST(Verarbeiter, UebersetzungUndOhnePoster) {
