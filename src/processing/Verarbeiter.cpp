@@ -202,12 +202,9 @@ void Verarbeiter::stapelWeg(const HikBild& bild, const Darstellung& d, Lauf& lau
     float lo = 0.0f;
     float hi = 4.0f;
     if (n > 0 && d.strecken) {
-        // Each selection starts from the sample in its own order: after the first, the smallest
-        // values lead, which is the slowest order for selecting the largest.
-        stapelArbeit = stapelProbe;
-        lo = ordnungswert(stapelArbeit, k);
-        stapelArbeit = stapelProbe;
-        hi = ordnungswert(stapelArbeit, n - 1 - k);
+        // The sample is working memory: the second selection works on the first one's order.
+        lo = ordnungswert(stapelProbe, k);
+        hi = ordnungswert(stapelProbe, n - 1 - k);
     } else if (n > 0) {
         const auto [klein, gross] = std::minmax_element(stapelProbe.begin(), stapelProbe.end());
         lo = *klein;

@@ -163,7 +163,6 @@ private:
     std::optional<WasserfallArt> wasserfallArt;
     /// Every ninth value of the stack, kept between frames so that sampling allocates nothing.
     std::vector<float> stapelProbe;
-    std::vector<float> stapelArbeit;
 
     std::weak_ptr<Bildempfaenger> _ansicht;
     std::weak_ptr<Wasserfallempfaenger> _wasserfallAnsicht;
