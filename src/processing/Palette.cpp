@@ -16,13 +16,12 @@ constexpr Stopp eisenStopps[] = {{0.00, 0.00, 0.00, 0.00}, {0.15, 0.13, 0.00, 0.
                                  {1.00, 1.00, 1.00, 0.90}};
 constexpr Stopp weissStopps[] = {{0.00, 0.00, 0.00, 0.00}, {1.00, 1.00, 1.00, 1.00}};
 constexpr Stopp schwarzStopps[] = {{0.00, 1.00, 1.00, 1.00}, {1.00, 0.00, 0.00, 0.00}};
-constexpr Stopp regenbogenStopps[] = {{0.00, 0.10, 0.00, 0.50}, {0.20, 0.00, 0.30, 1.00},
-                                      {0.40, 0.00, 0.90, 0.90}, {0.55, 0.10, 0.90, 0.10},
-                                      {0.70, 1.00, 0.95, 0.00}, {0.85, 1.00, 0.45, 0.00},
-                                      {1.00, 0.90, 0.00, 0.00}};
-constexpr Stopp infernoStopps[] = {{0.00, 0.00, 0.00, 0.02}, {0.15, 0.13, 0.04, 0.33}, {0.30, 0.34, 0.06, 0.43},
-                                   {0.45, 0.55, 0.13, 0.40}, {0.60, 0.76, 0.22, 0.30}, {0.75, 0.93, 0.41, 0.14},
-                                   {0.90, 0.98, 0.69, 0.10}, {1.00, 0.99, 1.00, 0.64}};
+constexpr Stopp regenbogenStopps[] = {
+    {0.00, 0.10, 0.00, 0.50}, {0.20, 0.00, 0.30, 1.00}, {0.40, 0.00, 0.90, 0.90}, {0.55, 0.10, 0.90, 0.10},
+    {0.70, 1.00, 0.95, 0.00}, {0.85, 1.00, 0.45, 0.00}, {1.00, 0.90, 0.00, 0.00}};
+constexpr Stopp infernoStopps[] = {
+    {0.00, 0.00, 0.00, 0.02}, {0.15, 0.13, 0.04, 0.33}, {0.30, 0.34, 0.06, 0.43}, {0.45, 0.55, 0.13, 0.40},
+    {0.60, 0.76, 0.22, 0.30}, {0.75, 0.93, 0.41, 0.14}, {0.90, 0.98, 0.69, 0.10}, {1.00, 0.99, 1.00, 0.64}};
 
 struct Eintrag {
     std::string_view id;
@@ -57,9 +56,13 @@ std::optional<Palette> Palette::ausId(std::string_view id) {
     return std::nullopt;
 }
 
-std::string_view Palette::id() const { return eintraege[_fall].id; }
+std::string_view Palette::id() const {
+    return eintraege[_fall].id;
+}
 
-std::string_view Palette::titel() const { return eintraege[_fall].titel; }
+std::string_view Palette::titel() const {
+    return eintraege[_fall].titel;
+}
 
 Farbtabelle Palette::tabelle() const {
     const auto stopps = eintraege[_fall].stopps;

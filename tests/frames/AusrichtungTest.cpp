@@ -30,9 +30,11 @@ TEST(Ausrichtung, BekannteAbbildungen) {
         Punkt anzeige;
     };
     const Fall faelle[] = {
-        {{1, false}, {0, 0}, {191, 0}},   {{1, false}, {255, 191}, {0, 255}}, {{1, false}, {10, 20}, {171, 10}},
-        {{0, true}, {0, 0}, {255, 0}},    {{0, true}, {10, 20}, {245, 20}},   {{3, true}, {0, 0}, {0, 0}},
-        {{3, true}, {255, 191}, {191, 255}}, {{2, true}, {0, 0}, {0, 191}},   {{0, false}, {-5, 300}, {-5, 300}},
+        {{1, false}, {0, 0}, {191, 0}},      {{1, false}, {255, 191}, {0, 255}},
+        {{1, false}, {10, 20}, {171, 10}},   {{0, true}, {0, 0}, {255, 0}},
+        {{0, true}, {10, 20}, {245, 20}},    {{3, true}, {0, 0}, {0, 0}},
+        {{3, true}, {255, 191}, {191, 255}}, {{2, true}, {0, 0}, {0, 191}},
+        {{0, false}, {-5, 300}, {-5, 300}},
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(f.a.anzeige(f.bild), f.anzeige) << f.a.vierteldrehungen() << f.a.spiegeln();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <thread>
 
 using namespace glimmwarte;
 
@@ -213,4 +214,21 @@ TEST(HikBild, FliessIstDieWertfolgeUndWirdGeteilt) {
         ASSERT_EQ(f[i], static_cast<float>(werte[i]));
     }
     EXPECT_EQ(&bild->fliess(), &f);
+}
+
+TEST(HikBild, FliessGleichzeitigZumErstenMal) {
+    // Frames travel between threads; the first readers of the float copy may come at once.
+    const auto bild = HikBild::dekodieren(rohRahmen(zufall(6)), 512);
+    std::vector<const std::vector<float>*> gesehen(4);
+    std::vector<std::thread> faeden;
+    for (std::size_t i = 0; i < gesehen.size(); ++i) {
+        faeden.emplace_back([kopie = *bild, &ziel = gesehen[i]] { ziel = &kopie.fliess(); });
+    }
+    for (auto& f : faeden) {
+        f.join();
+    }
+    for (const auto* f : gesehen) {
+        ASSERT_EQ(f, &bild->fliess());
+    }
+    EXPECT_EQ(bild->fliess()[300], static_cast<float>(bild->werte()[300]));
 }

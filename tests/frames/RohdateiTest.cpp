@@ -11,7 +11,8 @@ namespace {
 std::vector<std::uint8_t> aufnahme(int n, std::size_t rest) {
     std::vector<std::uint8_t> daten;
     for (int i = 0; i < n; ++i) {
-        const auto roh = rohRahmen(std::vector<std::uint16_t>(HikBild::pixel, static_cast<std::uint16_t>(1000 + i)));
+        const auto roh =
+            rohRahmen(std::vector<std::uint16_t>(HikBild::pixel, static_cast<std::uint16_t>(1000 + i)));
         daten.insert(daten.end(), roh.begin(), roh.end());
     }
     daten.resize(daten.size() + rest, 0x77);
@@ -24,8 +25,9 @@ TEST(Rohdatei, UmlaufInBeideRichtungen) {
     const Rohdatei datei(Bytepuffer(aufnahme(3, 1000)));
     EXPECT_EQ(datei.daten().size(), 302056U);
     EXPECT_EQ(datei.anzahl(), 3);
-    const std::pair<std::int64_t, int> faelle[] = {{0, 0}, {2, 2}, {3, 0}, {-1, 2}, {7, 1}, {-4, 2}, {-3, 0},
-                                                   {INT64_MIN, static_cast<int>(((INT64_MIN % 3) + 3) % 3)}};
+    // 2^63 = 3 × 3074457345618258602 + 2, so −2^63 counts back to frame 1.
+    const std::pair<std::int64_t, int> faelle[] = {{0, 0}, {2, 2},  {3, 0},  {-1, 2},
+                                                   {7, 1}, {-4, 2}, {-3, 0}, {INT64_MIN, 1}};
     for (auto [nummer, erwartet] : faelle) {
         const auto bild = datei.bild(nummer);
         ASSERT_TRUE(bild) << nummer;

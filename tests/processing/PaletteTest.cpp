@@ -1,5 +1,5 @@
-#include "processing/DifferenzPalette.h"
 #include "processing/Palette.h"
+#include "processing/DifferenzPalette.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,9 @@ namespace {
 
 using Rgb = std::array<int, 3>;
 
-Rgb eintrag(const Farbtabelle& t, int i) { return {t[4 * i + 2], t[4 * i + 1], t[4 * i]}; }
+Rgb eintrag(const Farbtabelle& t, int i) {
+    return {t[4 * i + 2], t[4 * i + 1], t[4 * i]};
+}
 
 } // namespace
 
@@ -23,7 +25,8 @@ TEST(Palette, Pruefwerte) {
     const Fall faelle[] = {
         {Palette::eisen, {{{0, 0, 0}, {87, 0, 134}, {198, 39, 66}, {250, 142, 1}, {255, 255, 229}}}},
         {Palette::weissHeiss, {{{0, 0, 0}, {64, 64, 64}, {128, 128, 128}, {192, 192, 192}, {255, 255, 255}}}},
-        {Palette::schwarzHeiss, {{{255, 255, 255}, {191, 191, 191}, {127, 127, 127}, {63, 63, 63}, {0, 0, 0}}}},
+        {Palette::schwarzHeiss,
+         {{{255, 255, 255}, {191, 191, 191}, {127, 127, 127}, {63, 63, 63}, {0, 0, 0}}}},
         {Palette::regenbogen, {{{26, 0, 128}, {0, 115, 249}, {17, 230, 91}, {255, 197, 0}, {230, 0, 0}}}},
         {Palette::inferno, {{{0, 0, 5}, {69, 14, 101}, {159, 41, 93}, {237, 106, 36}, {252, 255, 163}}}},
     };

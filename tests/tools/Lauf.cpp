@@ -28,8 +28,6 @@ TempOrdner::~TempOrdner() {
     std::filesystem::remove_all(_pfad, egal);
 }
 
-namespace {} // namespace
-
 std::string dateiLesen(const std::filesystem::path& pfad) {
     std::ifstream datei(pfad, std::ios::binary);
     std::ostringstream inhalt;
