@@ -49,6 +49,20 @@ void KameraQuelle::melde(const QuellenZustand& zustand) const {
     }
 }
 
+void KameraQuelle::einreihen(void (KameraQuelle::*schritt)()) {
+    _warteschlange.async([schwach = weak_from_this(), schritt] {
+        if (const auto selbst = schwach.lock()) {
+            (selbst.get()->*schritt)();
+        }
+    });
+}
+
+void KameraQuelle::freigabeVerweigert() {
+    if (_aktiv) {
+        melde(QuellenZustand::keineFreigabe());
+    }
+}
+
 void KameraQuelle::starten(Liefern liefern, Melden melden) {
     const std::weak_ptr<KameraQuelle> schwach = weak_from_this();
     if (schwach.expired()) {
@@ -59,29 +73,15 @@ void KameraQuelle::starten(Liefern liefern, Melden melden) {
     _aktiv = true;
     melde(QuellenZustand::sucht());
 
-    auto aufbauenEinreihen = [schwach] {
-        if (const auto selbst = schwach.lock()) {
-            selbst->_warteschlange.async([schwach] {
-                if (const auto s = schwach.lock()) {
-                    s->aufbauen();
-                }
-            });
-        }
-    };
     switch (_geraete->zugriff()) {
     case Zugriff::erlaubt:
-        aufbauenEinreihen();
+        einreihen(&KameraQuelle::aufbauen);
         break;
     case Zugriff::unbestimmt:
-        _geraete->zugriffErbitten([schwach, aufbauenEinreihen](bool erteilt) {
-            const auto selbst = schwach.lock();
-            if (!selbst || !selbst->_aktiv) {
-                return;
-            }
-            if (erteilt) {
-                aufbauenEinreihen();
-            } else {
-                selbst->melde(QuellenZustand::keineFreigabe());
+        _geraete->zugriffErbitten([schwach](bool erteilt) {
+            // A refusal, too, is reported from the queue, so that it cannot race with stoppen.
+            if (const auto selbst = schwach.lock()) {
+                selbst->einreihen(erteilt ? &KameraQuelle::aufbauen : &KameraQuelle::freigabeVerweigert);
             }
         });
         break;
@@ -157,15 +157,16 @@ void KameraQuelle::aufbauen() {
     if (!_aktiv) {
         return;
     }
-    const Zeitpunkt jetzt = _warteschlange.uhr().jetzt();
-    _letzterAufbau = jetzt;
+    _letzterAufbau = _warteschlange.uhr().jetzt();
     sitzungBeenden();
+    // A session counts as started when its build ends, which may take a while on real devices.
+    const auto gestartet = [this] { _gestartet = _warteschlange.uhr().jetzt(); };
 
     const Fund fund = findeGeraet(*_geraete);
     if (!fund.knoten) {
         if (fund.fehler == EBUSY) {
             // Another program holds the camera: try again when the watchdog says so.
-            _gestartet = jetzt;
+            gestartet();
         }
         melde(verweigert(fund.fehler) ? QuellenZustand::keineFreigabe() : QuellenZustand::keineKamera());
         return;
@@ -190,7 +191,7 @@ void KameraQuelle::aufbauen() {
     if (antwort == -EBUSY || antwort == -ENODEV || antwort == -EIO) {
         sitzungBeenden();
         if (antwort == -EBUSY) {
-            _gestartet = jetzt;
+            gestartet();
         }
         melde(QuellenZustand::keineKamera());
         return;
@@ -207,11 +208,11 @@ void KameraQuelle::aufbauen() {
     if (!streamen()) {
         // Busy, unplugged while building, or out of buffers: the watchdog tries again.
         sitzungBeenden();
-        _gestartet = jetzt;
+        gestartet();
         melde(QuellenZustand::keineKamera());
         return;
     }
-    _gestartet = jetzt;
+    gestartet();
 }
 
 bool KameraQuelle::streamen() {
@@ -352,12 +353,7 @@ void KameraQuelle::beobachterLesbar() {
             continue;
         }
         if (ereignis->aktion == "add") {
-            const std::weak_ptr<KameraQuelle> schwach = weak_from_this();
-            _warteschlange.async([schwach] {
-                if (const auto selbst = schwach.lock()) {
-                    selbst->aufbauen();
-                }
-            });
+            einreihen(&KameraQuelle::aufbauen);
         } else if (ereignis->aktion == "remove" && ks::vomHersteller(ereignis->knoten)) {
             sitzungBeenden();
             _meldeteLaeuft = false;

@@ -52,7 +52,10 @@ private:
         std::size_t laenge = 0;
     };
 
+    /// Runs `schritt` on the queue, holding the source weakly.
+    void einreihen(void (KameraQuelle::*schritt)());
     void aufbauen();
+    void freigabeVerweigert();
     void sitzungBeenden();
     bool streamen();
     void geraetLesbar(short ereignisse);

@@ -1,5 +1,6 @@
 #include "Warteschlange.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
@@ -63,6 +64,11 @@ struct Warteschlange::Kern : std::enable_shared_from_this<Kern> {
         [[maybe_unused]] const auto n = ::write(wecker, &eins, sizeof eins);
     }
 
+    // The first deadline on the timer's grid after `jetzt`.
+    static Zeitpunkt naechsteNach(const Quelle& q, Zeitpunkt jetzt) {
+        return q.erste + ((jetzt - q.erste) / q.periode + 1) * q.periode;
+    }
+
     // Moves the ticks that are due into the task list. Called with the lock held, whenever the
     // task list changes, so a task queued after a deadline passed runs after that tick.
     void faelligeEinreihen() {
@@ -72,14 +78,18 @@ struct Warteschlange::Kern : std::enable_shared_from_this<Kern> {
                 continue;
             }
             q->anstehend = true;
-            const auto schritte = (jetzt - q->erste) / q->periode + 1;
-            q->naechste = q->erste + schritte * q->periode;
+            q->naechste = naechsteNach(*q, jetzt);
             aufgaben.push_back([this, q] {
                 {
                     std::lock_guard lock(sperre);
                     q->anstehend = false;
                     if (q->abgebrochen) {
                         return;
+                    }
+                    // Deadlines that passed while this tick waited behind other tasks merge
+                    // into it.
+                    if (const Zeitpunkt jetzt = uhr->jetzt(); q->naechste <= jetzt) {
+                        q->naechste = naechsteNach(*q, jetzt);
                     }
                 }
                 q->tick();
@@ -323,6 +333,13 @@ std::optional<Warteschlange::Zeitpunkt> Warteschlange::naechsteFrist() const {
         }
     }
     return frist;
+}
+
+std::size_t Warteschlange::lesequellen() const {
+    std::lock_guard lock(_kern->sperre);
+    return static_cast<std::size_t>(
+        std::count_if(_kern->quellen.begin(), _kern->quellen.end(),
+                      [](const auto& q) { return !q->istZeitgeber && !q->abgebrochen; }));
 }
 
 } // namespace glimmwarte

@@ -2,6 +2,7 @@
 
 #include "sources/Uhr.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,8 @@ public:
 
     /// The earliest deadline of a running timer whose tick is not already waiting; for clocks.
     std::optional<Zeitpunkt> naechsteFrist() const;
+    /// How many descriptors the queue still watches, so tests can prove a closed one is not.
+    std::size_t lesequellen() const;
 
     struct Kern;
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 #include <variant>
 
@@ -159,33 +160,40 @@ TEST(DateiQuelle, NachStoppenKommtNichtsMehr) {
 TEST(DateiQuelle, StoppenWartetAufDenLaufendenTick) {
     TempOrdner ordner;
     const auto pfad = aufnahme(ordner.pfad() / "eins.yuyv", 1, 0);
+    auto uhr = std::make_shared<ManuelleUhr>();
     test::Signal s;
     bool imTick = false;
     bool frei = false;
-    std::atomic<bool> gestoppt = false;
-    std::atomic<int> nachStoppen = 0;
-    auto quelle = std::make_shared<DateiQuelle>(pfad);
+    std::atomic<bool> tickFertig = false;
+    std::atomic<int> ticks = 0;
+    auto quelle = std::make_shared<DateiQuelle>(pfad, uhr);
     quelle->starten(
         [&](const HikBild&) {
-            if (gestoppt) {
-                ++nachStoppen;
-            }
+            ++ticks;
             s.aendern([&] { imTick = true; });
             s.warten([&] { return frei; });
+            tickFertig = true;
         },
         [](const QuellenZustand&) {});
+    // The first tick is due at once and holds the queue.
     ASSERT_TRUE(s.warten([&] { return imTick; }));
+    std::atomic<bool> gestoppt = false;
+    bool tickFertigBeimStopp = false;
     std::thread stopper([&] {
         quelle->stoppen();
+        tickFertigBeimStopp = tickFertig;
         gestoppt = true;
     });
-    std::this_thread::sleep_for(30ms);
+    // Once the clock is cancelled stoppen waits on the queue, behind the running tick.
+    while (quelle->warteschlange().naechsteFrist()) {
+        std::this_thread::yield();
+    }
     EXPECT_FALSE(gestoppt) << "stoppen kam zurück, während ein Tick lief";
     s.aendern([&] { frei = true; });
     stopper.join();
-    EXPECT_TRUE(gestoppt);
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(nachStoppen, 0);
+    EXPECT_TRUE(tickFertigBeimStopp);
+    uhr->vorstellen(1s);
+    EXPECT_EQ(ticks, 1);
 }
 
 TEST(DateiQuelle, StartenVerlangtGeteilteEigentuemerschaft) {

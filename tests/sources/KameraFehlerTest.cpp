@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 using namespace glimmwarte;
 using namespace glimmwarte::test;
 using namespace std::chrono_literals;
@@ -87,28 +85,23 @@ TEST(KameraFehler, AbgezogenOhneEreignisSchliesstUndWecktNichtMehr) {
     KameraTestbett t({FalscherKnoten::waermekamera(0)});
     t.starten();
     t.bild("video0");
+    EXPECT_EQ(t.quelle->warteschlange().lesequellen(), 2U) << "Beobachter und Gerät";
     // ENODEV and POLLERR on the descriptor, but the remove event is lost.
     t.geraete->abziehen("video0");
-    t.geraete->warteBis([](const Stand& s) { return s.deskriptoren == 1; });
+    ASSERT_TRUE(t.geraete->warteBis([](const Stand& s) { return s.deskriptoren == 1; }));
     t.quelle->warteschlange().sync([] {});
+    // A queue still polling the dead descriptor would spin.
+    EXPECT_EQ(t.quelle->warteschlange().lesequellen(), 1U) << "nur noch der Beobachter";
     const int abfragen = t.geraete->stand().abfragen;
-    const auto rechenzeit = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-        return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
-    };
-    const auto vorher = rechenzeit();
-    std::this_thread::sleep_for(100ms);
     t.quelle->warteschlange().sync([] {});
-    // A queue still polling the dead descriptor would spin through the whole pause.
-    EXPECT_LT(rechenzeit() - vorher, 30ms);
     EXPECT_EQ(t.geraete->stand().abfragen, abfragen) << "der Deskriptor weckt die Schlange nicht mehr";
     EXPECT_EQ(t.geraete->stand().abbildungen, 0);
-    // The watchdog rebuilds once the camera is back.
+    // The add event rebuilds once the camera is back.
     t.geraete->einstecken(FalscherKnoten::waermekamera(0));
     t.ruhen();
     t.bild("video0");
     EXPECT_EQ(t.zustaende().back(), Z::laeuft());
+    EXPECT_EQ(t.quelle->warteschlange().lesequellen(), 2U);
 }
 
 TEST(KameraFehler, EntnahmeFehler) {

@@ -267,6 +267,22 @@ TEST(KameraWaechter, GestartetOhneBildBautNachSechsSekundenNeu) {
     EXPECT_EQ(t.zeiten(), (std::vector<M>{{0s, Z::sucht()}, {6s, Z::sucht()}, {12s, Z::sucht()}}));
 }
 
+TEST(KameraWaechter, GestartetZaehltAbDemEndeDesAufbaus) {
+    KameraTestbett t({FalscherKnoten::waermekamera(0)});
+    bool langsam = true; // on the queue only
+    // The first build spends two seconds setting the format.
+    t.geraete->aendern("video0", [&](FalscherKnoten& k) {
+        k.formatAendern = [&](v4l2_pix_format&) {
+            if (std::exchange(langsam, false)) {
+                t.uhr->springen(2s);
+            }
+        };
+    });
+    t.starten();
+    t.bis(12s);
+    EXPECT_EQ(t.zeiten(), (std::vector<M>{{0s, Z::sucht()}, {7s, Z::sucht()}}));
+}
+
 TEST(KameraWaechter, NieGestartetBautNieNeu) {
     KameraTestbett t({FalscherKnoten::webcam(0)});
     t.starten();

@@ -39,9 +39,11 @@ TEST(Quellenwechsel, NachDemErstenDateibildKeinKamerabildMehr) {
 
     // The camera keeps sending while the switch happens.
     std::atomic<bool> senden = true;
+    std::atomic<int> versuche = 0;
     std::thread kameraFaden([&] {
         while (senden) {
             geraete->bildSenden("video0");
+            ++versuche;
             std::this_thread::sleep_for(200us);
         }
     });
@@ -52,7 +54,10 @@ TEST(Quellenwechsel, NachDemErstenDateibildKeinKamerabildMehr) {
     auto datei = std::make_shared<DateiQuelle>(ordner / "a.yuyv", uhr);
     datei->starten(liefern('d'), [](const QuellenZustand&) {});
     uhr->vorstellen(0ms);
-    std::this_thread::sleep_for(20ms); // let the camera thread try a few more frames
+    // The camera tries a few more frames between the file's ticks.
+    for (const int bis = versuche + 5; versuche < bis;) {
+        std::this_thread::yield();
+    }
     uhr->vorstellen(80ms);
     senden = false;
     kameraFaden.join();

@@ -121,6 +121,25 @@ TEST(Warteschlange, VerpassteTicksVerschmelzenHinterEinerLangsamenAufgabe) {
     EXPECT_EQ(ticks, (std::vector<Uhr::Dauer>{410ms, 440ms}));
 }
 
+TEST(Warteschlange, WartenderTickNimmtSpaetereFristenAuf) {
+    auto uhr = std::make_shared<ManuelleUhr>();
+    Warteschlange q("test.wartend", uhr);
+    const auto start = uhr->jetzt();
+    Signal los;
+    bool frei = false;
+    q.async([&] { los.warten([&] { return frei; }); });
+    std::vector<Uhr::Dauer> ticks;
+    auto zeitgeber = q.zeitgeber(start + 40ms, 40ms, [&] { ticks.push_back(uhr->jetzt() - start); });
+
+    // The tick at 40 ms is queued behind the busy task; nine more deadlines pass while it waits.
+    uhr->springen(40ms);
+    uhr->springen(370ms);
+    los.aendern([&] { frei = true; });
+    q.sync([] {});
+    EXPECT_EQ(ticks, std::vector<Uhr::Dauer>{410ms});
+    EXPECT_EQ(q.naechsteFrist(), start + 440ms);
+}
+
 TEST(Warteschlange, ManuelleUhrFuehrtZweiSchlangenInFristfolge) {
     auto uhr = std::make_shared<ManuelleUhr>();
     Warteschlange a("test.a", uhr);
