@@ -34,8 +34,8 @@ public:
 
     /// The capture node to open: the first node, by minor number, that udev calls a capture node
     /// of USB 2bdf:0102 and whose own capabilities include video capture. Gives it opened (the
-    /// descriptor belongs to the caller), or the errno of the first refused `open` (EACCES,
-    /// EPERM) when no node could be opened.
+    /// descriptor belongs to the caller), or the errno of the first failed `open` (EACCES, EPERM,
+    /// EBUSY, …) when no node could be opened.
     struct Fund {
         std::optional<Videoknoten> knoten;
         int fd = -1;

@@ -101,43 +101,30 @@ TEST(Warteschlange, ZeitgeberEndetMitSeinemGriff) {
 }
 
 TEST(Warteschlange, VerpassteTicksVerschmelzenHinterEinerLangsamenAufgabe) {
-    auto uhr = std::make_shared<ManuelleUhr>();
-    Warteschlange q("test.langsam", uhr);
-    const auto start = uhr->jetzt();
-    Signal los;
-    bool frei = false;
-    q.async([&] { los.warten([&] { return frei; }); });
-    std::vector<Uhr::Dauer> ticks;
-    auto zeitgeber = q.zeitgeber(start + 40ms, 40ms, [&] { ticks.push_back(uhr->jetzt() - start); });
+    // Ten deadlines pass while the queue is busy: all at once, or after the first tick was
+    // already queued behind the busy task.
+    const std::vector<std::vector<Uhr::Dauer>> faelle = {{410ms}, {40ms, 370ms}};
+    for (const auto& spruenge : faelle) {
+        auto uhr = std::make_shared<ManuelleUhr>();
+        Warteschlange q("test.langsam", uhr);
+        const auto start = uhr->jetzt();
+        Signal los;
+        bool frei = false;
+        q.async([&] { los.warten([&] { return frei; }); });
+        std::vector<Uhr::Dauer> ticks;
+        auto zeitgeber = q.zeitgeber(start + 40ms, 40ms, [&] { ticks.push_back(uhr->jetzt() - start); });
 
-    // Ten deadlines pass while the queue is busy.
-    uhr->springen(410ms);
-    los.aendern([&] { frei = true; });
-    q.sync([] {});
-    EXPECT_EQ(ticks, std::vector<Uhr::Dauer>{410ms});
-    EXPECT_EQ(q.naechsteFrist(), start + 440ms);
+        for (const auto sprung : spruenge) {
+            uhr->springen(sprung);
+        }
+        los.aendern([&] { frei = true; });
+        q.sync([] {});
+        EXPECT_EQ(ticks, std::vector<Uhr::Dauer>{410ms}) << spruenge.size();
+        EXPECT_EQ(q.naechsteFrist(), start + 440ms);
 
-    uhr->vorstellen(40ms);
-    EXPECT_EQ(ticks, (std::vector<Uhr::Dauer>{410ms, 440ms}));
-}
-
-TEST(Warteschlange, WartenderTickNimmtSpaetereFristenAuf) {
-    auto uhr = std::make_shared<ManuelleUhr>();
-    Warteschlange q("test.wartend", uhr);
-    const auto start = uhr->jetzt();
-    Signal los;
-    bool frei = false;
-    q.async([&] { los.warten([&] { return frei; }); });
-    std::vector<Uhr::Dauer> ticks;
-    auto zeitgeber = q.zeitgeber(start + 40ms, 40ms, [&] { ticks.push_back(uhr->jetzt() - start); });
-
-    // The tick at 40 ms is queued behind the busy task; nine more deadlines pass while it waits.
-    uhr->springen(40ms);
-    uhr->springen(370ms);
-    los.aendern([&] { frei = true; });
-    q.sync([] {});
-    EXPECT_EQ(ticks, std::vector<Uhr::Dauer>{410ms});
-    EXPECT_EQ(q.naechsteFrist(), start + 440ms);
+        uhr->vorstellen(40ms);
+        EXPECT_EQ(ticks, (std::vector<Uhr::Dauer>{410ms, 440ms}));
+    }
 }
 
 TEST(Warteschlange, ManuelleUhrFuehrtZweiSchlangenInFristfolge) {
