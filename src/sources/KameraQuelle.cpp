@@ -49,12 +49,16 @@ void KameraQuelle::melde(const QuellenZustand& zustand) const {
     }
 }
 
-void KameraQuelle::einreihen(void (KameraQuelle::*schritt)()) {
-    _warteschlange.async([schwach = weak_from_this(), schritt] {
+std::function<void()> KameraQuelle::schwachAufrufen(void (KameraQuelle::*schritt)()) {
+    return [schwach = weak_from_this(), schritt] {
         if (const auto selbst = schwach.lock()) {
             (selbst.get()->*schritt)();
         }
-    });
+    };
+}
+
+void KameraQuelle::einreihen(void (KameraQuelle::*schritt)()) {
+    _warteschlange.async(schwachAufrufen(schritt));
 }
 
 void KameraQuelle::freigabeVerweigert() {
@@ -92,17 +96,12 @@ void KameraQuelle::starten(Liefern liefern, Melden melden) {
 
     _beobachter = _geraete->beobachten();
     if (_beobachter) {
-        _beobachterQuelle = _warteschlange.lesequelle(_beobachter->fd(), [schwach](short) {
-            if (const auto selbst = schwach.lock()) {
-                selbst->beobachterLesbar();
-            }
-        });
+        _beobachterQuelle = _warteschlange.lesequelle(
+            _beobachter->fd(),
+            [lesen = schwachAufrufen(&KameraQuelle::beobachterLesbar)](short) { lesen(); });
     }
-    _waechter = _warteschlange.zeitgeber(_warteschlange.uhr().jetzt() + erstesWachen, wachPeriode, [schwach] {
-        if (const auto selbst = schwach.lock()) {
-            selbst->wachen();
-        }
-    });
+    _waechter = _warteschlange.zeitgeber(_warteschlange.uhr().jetzt() + erstesWachen, wachPeriode,
+                                         schwachAufrufen(&KameraQuelle::wachen));
 }
 
 void KameraQuelle::stoppen() {

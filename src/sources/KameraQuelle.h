@@ -5,6 +5,7 @@
 #include "sources/Warteschlange.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,6 +53,8 @@ private:
         std::size_t laenge = 0;
     };
 
+    /// Calls `schritt` while the source lives; holds it weakly.
+    std::function<void()> schwachAufrufen(void (KameraQuelle::*schritt)());
     /// Runs `schritt` on the queue, holding the source weakly.
     void einreihen(void (KameraQuelle::*schritt)());
     void aufbauen();
