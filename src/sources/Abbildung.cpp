@@ -103,7 +103,9 @@ Abbildung::Abbildung(Abbildung&& andere) noexcept
 
 Abbildung& Abbildung::operator=(Abbildung&& andere) noexcept {
     if (this != &andere) {
-        this->~Abbildung();
+        if (_adresse) {
+            ::munmap(_adresse, _laenge);
+        }
         _adresse = std::exchange(andere._adresse, nullptr);
         _laenge = std::exchange(andere._laenge, 0);
     }

@@ -225,6 +225,22 @@ TEST(Abbildung, LesenUndAbbildenGebenDieselbenBytes) {
     }
 }
 
+TEST(Abbildung, ZuweisungUebernimmtDieAbbildung) {
+    TempOrdner ordner;
+    auto a = Abbildung::oeffnen(aufnahme(ordner.pfad() / "a.yuyv", 1, 0));
+    auto b = Abbildung::oeffnen(aufnahme(ordner.pfad() / "b.yuyv", 2, 0));
+    ASSERT_TRUE(a && b);
+    const auto* adresse = a->bytes().data();
+    *b = std::move(*a);
+    EXPECT_EQ(b->bytes().data(), adresse);
+    EXPECT_EQ(b->bytes().size(), static_cast<std::size_t>(HikBild::rohBytes));
+    EXPECT_TRUE(a->bytes().empty());
+    EXPECT_EQ(Rohdatei(Bytepuffer(std::vector<std::uint8_t>(b->bytes().begin(), b->bytes().end())))
+                  .bild(0)
+                  ->werte()[0],
+              1000);
+}
+
 TEST(Abbildung, PufferHaeltDieAbbildungUeberDieDateiHinaus) {
     TempOrdner ordner;
     const auto pfad = aufnahme(ordner.pfad() / "a.yuyv", 1, 0);
