@@ -30,14 +30,22 @@ TEST(Ausrichtung, BekannteAbbildungen) {
         Punkt anzeige;
     };
     const Fall faelle[] = {
-        {{1, false}, {0, 0}, {191, 0}},      {{1, false}, {255, 191}, {0, 255}},
-        {{1, false}, {10, 20}, {171, 10}},   {{0, true}, {0, 0}, {255, 0}},
-        {{0, true}, {10, 20}, {245, 20}},    {{3, true}, {0, 0}, {0, 0}},
-        {{3, true}, {255, 191}, {191, 255}}, {{2, true}, {0, 0}, {0, 191}},
+        {{1, false}, {0, 0}, {191, 0}},
+        {{1, false}, {255, 191}, {0, 255}},
+        {{1, false}, {10, 20}, {171, 10}},
+        {{0, true}, {0, 0}, {255, 0}},
+        {{0, true}, {10, 20}, {245, 20}},
+        {{3, true}, {0, 0}, {0, 0}},
+        {{3, true}, {255, 191}, {191, 255}},
+        {{2, true}, {0, 0}, {0, 191}},
+        // Outside the grid nothing is clamped, in either direction.
         {{0, false}, {-5, 300}, {-5, 300}},
+        {{1, true}, {-5, 300}, {-109, 260}},
+        {{3, false}, {300, -5}, {-5, -45}},
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(f.a.anzeige(f.bild), f.anzeige) << f.a.vierteldrehungen() << f.a.spiegeln();
+        EXPECT_EQ(f.a.kamera(f.anzeige), f.bild) << f.a.vierteldrehungen() << f.a.spiegeln();
     }
     EXPECT_EQ(Ausrichtung(1, false).anzeige({0, 0}, 512, 384), Punkt(383, 0));
 }
