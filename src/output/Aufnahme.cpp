@@ -6,9 +6,19 @@
 #include <QImage>
 #include <QPainter>
 
-#include <cmath>
-
 namespace glimmwarte {
+
+namespace {
+
+/// t × 25 rounded to the nearest slot, halves away from zero. Whole nanoseconds keep the halves
+/// exact, which seconds as a double do not (0.58 s × 25 comes out just below 14.5).
+std::int64_t slot(std::chrono::nanoseconds t) {
+    constexpr std::int64_t sekunde = 1'000'000'000;
+    const std::int64_t z = t.count() * 25;
+    return z >= 0 ? (z + sekunde / 2) / sekunde : -((-z + sekunde / 2) / sekunde);
+}
+
+} // namespace
 
 Aufnahme::Aufnahme(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
                    std::shared_ptr<const Uhr> uhr, BeiBelegtem beiBelegtem)
@@ -43,9 +53,7 @@ void Aufnahme::anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const D
     if (_fertig) {
         return;
     }
-    const std::chrono::duration<double> t = _uhr->jetzt() - _beginn;
-    // Halves away from zero.
-    const std::int64_t n = std::llround(t.count() * 25.0);
+    const std::int64_t n = slot(_uhr->jetzt() - _beginn);
     if (n <= _letzteNummer) {
         return;
     }

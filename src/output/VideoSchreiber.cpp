@@ -19,10 +19,12 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad) {
     static std::once_flag stumm;
     std::call_once(stumm, [] { av_log_set_level(AV_LOG_QUIET); });
     std::unique_ptr<VideoSchreiber> s(new VideoSchreiber());
-    const std::string name = pfad.string();
+    // "file:" keeps a name with a colon from being read as a protocol, both when the file is
+    // opened and when +faststart opens it again to move the index to the front.
+    const std::string url = "file:" + pfad.string();
 
     AVFormatContext* format = nullptr;
-    int r = avformat_alloc_output_context2(&format, nullptr, "mp4", name.c_str());
+    int r = avformat_alloc_output_context2(&format, nullptr, "mp4", url.c_str());
     if (r < 0 || format == nullptr) {
         return meldung("Der MP4-Schreiber konnte nicht eingerichtet werden", r < 0 ? r : AVERROR(ENOMEM));
     }
@@ -108,8 +110,7 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad) {
         return meldung("Die Farbumrechnung für das Video konnte nicht eingerichtet werden", AVERROR(ENOTSUP));
     }
 
-    // "file:" keeps a name with a colon from being read as a protocol.
-    r = avio_open(&format->pb, ("file:" + name).c_str(), AVIO_FLAG_WRITE);
+    r = avio_open(&format->pb, format->url, AVIO_FLAG_WRITE);
     if (r < 0) {
         return meldung("Die Videodatei konnte nicht angelegt werden", r);
     }
@@ -148,13 +149,13 @@ VideoSchreiber::~VideoSchreiber() {
 
 bool VideoSchreiber::frei() {
     std::lock_guard sperre(_mutex);
-    return !_beschaeftigt && !_schluss;
+    return !_beschaeftigt && !_schluss && !_gescheitert;
 }
 
 std::optional<VideoSchreiber::Flaeche> VideoSchreiber::flaeche() {
     {
         std::lock_guard sperre(_mutex);
-        if (_schluss) {
+        if (_schluss || _gescheitert) {
             return std::nullopt;
         }
     }
@@ -171,7 +172,7 @@ bool VideoSchreiber::uebergeben(std::int64_t slot, bool warten) {
         if (warten) {
             _signal.wait(sperre, [this] { return !_beschaeftigt || _schluss; });
         }
-        if (_beschaeftigt || _schluss) {
+        if (_beschaeftigt || _schluss || _gescheitert) {
             return false;
         }
         _beschaeftigt = true;
@@ -227,6 +228,8 @@ void VideoSchreiber::merken(std::string fehler) {
     if (!_fehler) {
         _fehler = std::move(fehler);
     }
+    std::lock_guard sperre(_mutex);
+    _gescheitert = true;
 }
 
 void VideoSchreiber::kodieren(std::int64_t slot, const AVFrame& bgra) {

@@ -43,11 +43,12 @@ public:
     /// True when the encoder is idle and would take a picture now.
     bool frei();
     /// The caller's drawing surface, which the encoder never reads; nothing once the writer is
-    /// finishing.
+    /// finishing or has failed.
     std::optional<Flaeche> flaeche();
     /// Hands the picture drawn into `flaeche()` to the encoder with presentation time slot / 25 s.
     /// While the encoder is busy it gives false and takes nothing, or with `warten` waits for it.
-    /// False too once the writer is finishing.
+    /// False too once the writer is finishing or has failed: a picture handed over then would
+    /// never reach the file.
     bool uebergeben(std::int64_t slot, bool warten = false);
     /// Blocks until the encoder has taken up and finished the last picture handed over.
     void warteBisFrei();
@@ -81,6 +82,8 @@ private:
     std::condition_variable _signal;
     bool _beschaeftigt = false;
     bool _schluss = false;
+    // Set with the first error; `_fehler` itself stays the encoder thread's.
+    bool _gescheitert = false;
     std::int64_t _slot = 0;
     Abschluss _fertig;
     std::thread _faden;

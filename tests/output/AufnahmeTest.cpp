@@ -1,16 +1,15 @@
 #include "output/Aufnahme.h"
 #include "Bilder.h"
 #include "Ffprobe.h"
+#include "Groessengrenze.h"
 #include "QtUmgebung.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 #include <future>
 #include <iterator>
-#include <sys/resource.h>
 
 namespace glimmwarte {
 namespace {
@@ -180,6 +179,23 @@ TEST(Aufnahme, WartendeAufnahmeVerliertKeinBild) {
     EXPECT_EQ(zeiten(test::ffprobe(ordner.filePath("v.mp4"))).size(), 30U);
 }
 
+TEST(Aufnahme, SlotsRundenHalbeVonNullWeg) {
+    // Exact halves: 0.5, 1.5, 14.5 and 25.5 slots go up.
+    Aufnahmeprobe probe(false);
+    ASSERT_TRUE(probe.aufnahme);
+    const HikBild bild = bildMit(1000);
+    for (const auto zeit : {20ms, 60ms, 580ms, 1020ms}) {
+        probe.anhaengen(zeit, bild);
+    }
+    EXPECT_EQ(probe.beenden().bilder, 4);
+    const auto t = zeiten(test::ffprobe(QString::fromStdString(probe.video().string())));
+    ASSERT_EQ(t.size(), 4U);
+    const double erwartet[] = {1, 2, 15, 26};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        EXPECT_DOUBLE_EQ(t[i], erwartet[i] / 25.0) << i;
+    }
+}
+
 TEST(Aufnahme, ZweiBilderIm10msAbstandGebenEines) {
     Aufnahmeprobe probe;
     ASSERT_TRUE(probe.aufnahme);
@@ -275,25 +291,46 @@ TEST(Aufnahme, UnbeschreibbarerOrdnerScheitertBeimAnlegenOhneDateien) {
     }
 }
 
+TEST(Aufnahme, NachEinemSchreibfehlerDesVideosZaehltKeinBildMehr) {
+    Aufnahmeprobe probe(false);
+    ASSERT_TRUE(probe.aufnahme);
+    Ende ende;
+    {
+        test::Groessengrenze grenze(256 * 1024);
+        std::uint32_t zufall = 1;
+        for (int k = 0; k < 40; ++k) {
+            // Fresh noise in every picture, so the video outgrows the limit within a few frames.
+            std::vector<std::uint8_t> bgra(256 * 192 * 4);
+            for (auto& b : bgra) {
+                zufall = zufall * 1664525U + 1013904223U;
+                b = static_cast<std::uint8_t>(zufall >> 24);
+            }
+            Anzeigebild a;
+            a.bild = *Bitmap::aus(std::move(bgra), 256, 192, false);
+            probe.uhr->stellen(k * 40ms);
+            probe.aufnahme->anhaengen(a, bildMit(1000), probe.d);
+            probe.aufnahme->warteAufKodierer();
+        }
+        ende = probe.beenden();
+    }
+    ASSERT_TRUE(ende.fehler);
+    EXPECT_NE(ende.fehler->find("(File too large)."), std::string::npos) << *ende.fehler;
+    EXPECT_GE(ende.bilder, 1);
+    EXPECT_LT(ende.bilder, 40);
+}
+
 TEST(Aufnahme, FehlgeschlagenesRohschreibenSchliesstDieRohdateiUndDasVideoLaeuftWeiter) {
     Aufnahmeprobe probe;
     ASSERT_TRUE(probe.aufnahme);
     Ende ende;
     {
         // Room for three and a half raw frames; the small video stays below it.
-        rlimit alt{};
-        getrlimit(RLIMIT_FSIZE, &alt);
-        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit neu = alt;
-        neu.rlim_cur = 3 * HikBild::rohBytes + HikBild::rohBytes / 2;
-        setrlimit(RLIMIT_FSIZE, &neu);
+        test::Groessengrenze grenze(3 * HikBild::rohBytes + HikBild::rohBytes / 2);
         const HikBild bild = bildMit(1000);
         for (int k = 0; k < 10; ++k) {
             probe.anhaengen(k * 40ms, bild);
         }
         ende = probe.beenden();
-        setrlimit(RLIMIT_FSIZE, &alt);
-        std::signal(SIGXFSZ, signal);
     }
     EXPECT_EQ(ende.bilder, 10);
     EXPECT_FALSE(ende.fehler) << *ende.fehler;

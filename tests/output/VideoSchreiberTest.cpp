@@ -1,13 +1,14 @@
 #include "output/VideoSchreiber.h"
 #include "Ffprobe.h"
+#include "Groessengrenze.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <future>
-#include <sys/resource.h>
 
 namespace glimmwarte {
 namespace {
@@ -97,6 +98,47 @@ TEST(VideoSchreiber, ZeichnetInDenAnderenRahmenWaehrendKodiertWird) {
     fertig.get_future().get();
 }
 
+/// The file's top-level boxes in order.
+std::vector<std::string> boxen(const std::filesystem::path& pfad) {
+    std::ifstream f(pfad, std::ios::binary);
+    std::vector<std::string> namen;
+    unsigned char kopf[8];
+    while (f.read(reinterpret_cast<char*>(kopf), 8)) {
+        const std::uint64_t groesse = (std::uint64_t{kopf[0]} << 24) | (std::uint64_t{kopf[1]} << 16) |
+                                      (std::uint64_t{kopf[2]} << 8) | kopf[3];
+        namen.emplace_back(reinterpret_cast<const char*>(kopf + 4), 4);
+        if (groesse < 8) {
+            break;
+        }
+        f.seekg(static_cast<std::streamoff>(groesse - 8), std::ios::cur);
+    }
+    return namen;
+}
+
+TEST(VideoSchreiber, IndexVorneAuchBeiEinemDoppelpunktImNamen) {
+    // A relative name with a colon looks like a protocol to FFmpeg; +faststart opens the file a
+    // second time at the end to move the index to the front.
+    QTemporaryDir ordner;
+    const auto vorher = std::filesystem::current_path();
+    std::filesystem::current_path(ordner.path().toStdString());
+    auto s = VideoSchreiber::oeffnen("a:b.mp4");
+    ASSERT_TRUE(s) << s.fehler();
+    const auto f = s.wert()->flaeche();
+    ASSERT_TRUE(f);
+    malen(*f);
+    ASSERT_TRUE(s.wert()->uebergeben(0));
+    const auto fehler = abschliessenUndWarten(*s.wert());
+    std::filesystem::current_path(vorher);
+    EXPECT_FALSE(fehler) << *fehler;
+
+    const auto namen = boxen(ordner.filePath("a:b.mp4").toStdString());
+    const auto moov = std::find(namen.begin(), namen.end(), "moov");
+    const auto mdat = std::find(namen.begin(), namen.end(), "mdat");
+    ASSERT_NE(moov, namen.end());
+    ASSERT_NE(mdat, namen.end());
+    EXPECT_LT(moov, mdat);
+}
+
 TEST(VideoSchreiber, VollesGeraetScheitertBeimAnlegenUndBleibtStehen) {
     auto s = VideoSchreiber::oeffnen("/dev/full");
     ASSERT_FALSE(s);
@@ -104,37 +146,20 @@ TEST(VideoSchreiber, VollesGeraetScheitertBeimAnlegenUndBleibtStehen) {
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
-/// Lowers the file size limit of the process for one test, as a full disk would stop the writer.
-class Groessengrenze {
-public:
-    explicit Groessengrenze(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &_alt);
-        _signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit neu = _alt;
-        neu.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &neu);
-    }
-    ~Groessengrenze() {
-        setrlimit(RLIMIT_FSIZE, &_alt);
-        std::signal(SIGXFSZ, _signal);
-    }
-
-private:
-    rlimit _alt{};
-    void (*_signal)(int) = nullptr;
-};
-
 TEST(VideoSchreiber, SchreibfehlerWaehrendDerAufnahmeGehtAnDenAbschluss) {
     QTemporaryDir ordner;
     auto s = VideoSchreiber::oeffnen(ordner.filePath("voll.mp4").toStdString());
     ASSERT_TRUE(s) << s.fehler();
     std::optional<std::string> fehler;
     {
-        Groessengrenze grenze(256 * 1024);
+        test::Groessengrenze grenze(256 * 1024);
         std::uint32_t zufall = 1;
+        int genommen = 0;
         for (int slot = 0; slot < 40; ++slot) {
             auto f = s.wert()->flaeche();
-            ASSERT_TRUE(f);
+            if (!f) {
+                break;
+            }
             // Noise does not compress, so the limit is reached within a few pictures.
             for (int y = 0; y < VideoSchreiber::hoehe; ++y) {
                 for (int x = 0; x < 4 * VideoSchreiber::breite; ++x) {
@@ -143,9 +168,17 @@ TEST(VideoSchreiber, SchreibfehlerWaehrendDerAufnahmeGehtAnDenAbschluss) {
                         static_cast<std::uint8_t>(zufall >> 24);
                 }
             }
-            ASSERT_TRUE(s.wert()->uebergeben(slot));
+            if (!s.wert()->uebergeben(slot)) {
+                break;
+            }
+            ++genommen;
             s.wert()->warteBisFrei();
         }
+        // Once the file is broken no picture is taken any more, so none is counted in vain.
+        EXPECT_LT(genommen, 40);
+        EXPECT_FALSE(s.wert()->frei());
+        EXPECT_FALSE(s.wert()->flaeche());
+        EXPECT_FALSE(s.wert()->uebergeben(99, true));
         fehler = abschliessenUndWarten(*s.wert());
     }
     ASSERT_TRUE(fehler);
