@@ -48,8 +48,9 @@ public:
     void anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const Darstellung& darstellung) override;
 
     /// Takes no more frames, closes the raw file and lets the writer finish in the background;
-    /// `fertig` is called on the writer's thread. A second call does nothing, and its completion
-    /// is never called.
+    /// `fertig` is called on the writer's thread and may drop the last owner of the recorder, as
+    /// long as the caller holds its own until this call has returned. A second call does nothing,
+    /// and its completion is never called.
     void beenden(Abschluss fertig);
 
     /// Waits until the encoder is free again, so that the next frame is not dropped: for turning

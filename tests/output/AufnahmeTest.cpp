@@ -223,20 +223,25 @@ TEST(Aufnahme, ZweimalBeendenRuftDenAbschlussEinmal) {
 
 TEST(Aufnahme, AbschlussDarfDenLetztenBesitzerFallenLassen) {
     // The studio's completion may hold the recorder; dropping it there ends the recorder on its
-    // own writer thread.
+    // own writer thread. The caller keeps its reference until `beenden` has returned, and the
+    // completion waits for it to let go, so the completion's is the last one for certain.
     QTemporaryDir ordner;
     auto a = Aufnahme::anlegen(ordner.filePath("v.mp4").toStdString(), std::nullopt);
     ASSERT_TRUE(a);
-    std::shared_ptr<Aufnahme> aufnahme = a.wert();
-    a.wert().reset();
+    std::shared_ptr<Aufnahme> aufnahme = std::move(a.wert());
+    const std::weak_ptr<Aufnahme> beobachter = aufnahme;
+    std::promise<void> losgelassen;
     std::promise<std::int64_t> fertig;
-    Aufnahme* roh = aufnahme.get();
-    roh->beenden([halter = std::move(aufnahme), &fertig](const std::filesystem::path&, std::int64_t n,
-                                                         std::optional<std::string>) mutable {
+    aufnahme->beenden([halter = aufnahme, warten = losgelassen.get_future().share(), &fertig](
+                          const std::filesystem::path&, std::int64_t n, std::optional<std::string>) mutable {
+        warten.wait();
         halter.reset();
         fertig.set_value(n);
     });
+    aufnahme.reset();
+    losgelassen.set_value();
     EXPECT_EQ(fertig.get_future().get(), 0);
+    EXPECT_TRUE(beobachter.expired());
 }
 
 TEST(Aufnahme, AnhaengenNachBeendenTutNichts) {

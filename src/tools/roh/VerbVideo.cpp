@@ -1,5 +1,6 @@
-// video DATEI AUSGABE.mp4 [--roh AUSGABE.yuyv]: the whole recording through the pipeline and a
-// real recorder, frame k in slot k, so that a raw recording becomes a video in any palette.
+// video DATEI AUSGABE.mp4 [display options] [--roh AUSGABE.yuyv]: the whole recording through the
+// pipeline and a real recorder, frame k in slot k, so that a raw recording becomes a video in any
+// palette.
 #include "output/Aufnahme.h"
 #include "processing/Postfach.h"
 #include "processing/Verarbeiter.h"
