@@ -119,17 +119,21 @@ TEST(VideoSchreiber, IndexVorneAuchBeiEinemDoppelpunktImNamen) {
     // A relative name with a colon looks like a protocol to FFmpeg; +faststart opens the file a
     // second time at the end to move the index to the front.
     QTemporaryDir ordner;
-    const auto vorher = std::filesystem::current_path();
-    std::filesystem::current_path(ordner.path().toStdString());
-    auto s = VideoSchreiber::oeffnen("a:b.mp4");
-    ASSERT_TRUE(s) << s.fehler();
-    const auto f = s.wert()->flaeche();
-    ASSERT_TRUE(f);
-    malen(*f);
-    ASSERT_TRUE(s.wert()->uebergeben(0));
-    const auto fehler = abschliessenUndWarten(*s.wert());
-    std::filesystem::current_path(vorher);
-    EXPECT_FALSE(fehler) << *fehler;
+    {
+        struct Zurueck {
+            std::filesystem::path vorher = std::filesystem::current_path();
+            ~Zurueck() { std::filesystem::current_path(vorher); }
+        } zurueck;
+        std::filesystem::current_path(ordner.path().toStdString());
+        auto s = VideoSchreiber::oeffnen("a:b.mp4");
+        ASSERT_TRUE(s) << s.fehler();
+        const auto f = s.wert()->flaeche();
+        ASSERT_TRUE(f);
+        malen(*f);
+        ASSERT_TRUE(s.wert()->uebergeben(0));
+        const auto fehler = abschliessenUndWarten(*s.wert());
+        EXPECT_FALSE(fehler) << *fehler;
+    }
 
     const auto namen = boxen(ordner.filePath("a:b.mp4").toStdString());
     const auto moov = std::find(namen.begin(), namen.end(), "moov");
