@@ -211,7 +211,16 @@ TEST(GlimmwarteRohZeichnen, FehlerDerZeichnendenBefehle) {
             {{"video", pfad}, 2, "AUSGABE.mp4 fehlt"},
             {{"video", pfad, (ordner / "v.mp4").string(), "--roh"}, 2, "--roh braucht einen Wert"},
             {{"video", (ordner / "leer.yuyv").string(), (ordner / "v.mp4").string()}, 1, "nicht gefunden"},
+            // Writing over the recording would destroy it while it is read.
+            {{"video", pfad, pfad}, 2, "AUSGABE.mp4 ist die Aufnahme selbst"},
+            {{"video", pfad, (ordner / "." / "a.yuyv").string()}, 2, "AUSGABE.mp4 ist die Aufnahme selbst"},
+            {{"video", pfad, (ordner / "v.mp4").string(), "--roh", pfad}, 2, "--roh ist die Aufnahme selbst"},
+            {{"video", pfad, (ordner / "v.mp4").string(), "--roh", (ordner / "v.mp4").string()},
+             2,
+             "--roh und AUSGABE.mp4 sind dieselbe Datei"},
         });
+    const auto erstes = rahmen(0);
+    EXPECT_EQ(dateiLesen(pfad), std::string(erstes.begin(), erstes.end()));
     // Nothing is left of a recording that could not start, nor of a photo.
     EXPECT_FALSE(std::filesystem::exists(ordner / "v.mp4"));
     EXPECT_FALSE(std::filesystem::exists(fehlt));
