@@ -1,4 +1,5 @@
-// The annotated picture and the recorder's hand-off, each on the source's thread per frame.
+// The annotated picture and the recorder's hand-off, each on the source's thread per frame, and the
+// video verb as a whole.
 #include "output/Aufnahme.h"
 #include "output/Zeichner.h"
 #include "processing/Zeichner.h"
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -75,6 +77,26 @@ void anhaengen(benchmark::State& state) {
     state.counters["bilder"] = static_cast<double>(aufnahme.wert()->bilder());
 }
 BENCHMARK(anhaengen)->Unit(benchmark::kMillisecond);
+
+/// The whole `glimmwarte-roh video` of the 250-frame demo recording (10 s of video), as a user
+/// runs it; the counter `echtzeit` says how many times faster than real time it is.
+void videoUmwandeln(benchmark::State& state) {
+    QTemporaryDir ordner;
+    const QString demo = ordner.filePath("demo.yuyv");
+    if (QProcess::execute(GLIMMWARTE_SZENE, {demo}) != 0) {
+        state.SkipWithError("glimmwarte-szene schlug fehl");
+        return;
+    }
+    for (auto _ : state) {
+        if (QProcess::execute(GLIMMWARTE_ROH, {"video", demo, ordner.filePath("demo.mp4")}) != 0) {
+            state.SkipWithError("glimmwarte-roh video schlug fehl");
+            return;
+        }
+    }
+    state.counters["echtzeit"] =
+        benchmark::Counter(10.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(videoUmwandeln)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
