@@ -95,6 +95,19 @@ TEST(Zeichner, BeschriftungWeichtRandUndBeschriftungsbandAus) {
     }
 }
 
+TEST(Zeichner, BeschriftungsbreiteZaehltZeichenNichtBytes) {
+    // "wärmer" is 6 characters but 7 bytes: 6 × 14.4 × 0.62 + 14.4 = 68.0 px from 440.4 on, so the
+    // box ends at 508.4 and not at 517.3. Checked halfway up the box, clear of its corners.
+    const Darstellung d;
+    Anzeigebild a = einfarbig(d, 0, bildGruen, 0);
+    a.warm = {100, 96};
+    a.kalt = {30, 150};
+    a.warmText = "wärmer";
+    const QImage b = malen(a, d);
+    EXPECT_NEAR(gruen(b, 507, 386), kastenGruen, 2);
+    EXPECT_EQ(gruen(b, 510, 386), bildGruen);
+}
+
 TEST(Zeichner, OhneMarkenBleibenLinieFadenkreuzUndBand) {
     for (const bool marken : {true, false}) {
         Darstellung d;
@@ -129,6 +142,10 @@ TEST(Zeichner, OhneMarkenBleibenLinieFadenkreuzUndBand) {
         EXPECT_GT(qBlue(kreuz), 170);
         EXPECT_GT(qRed(b.pixel(802, 252)), 170);
         EXPECT_EQ(b.pixel(812, 246), qRgb(0, bildGruen, 0));
+        // Flat caps: the arms end 5 s = 20 px from the centre (802, 242), not half a line width on.
+        EXPECT_GT(qRed(b.pixel(821, 242)), 170);
+        EXPECT_EQ(b.pixel(822, 242), qRgb(0, bildGruen, 0));
+        EXPECT_EQ(b.pixel(802, 262), qRgb(0, bildGruen, 0));
 
         EXPECT_NEAR(gruen(b, 1020, 2), 90, 2);
         int hell = 0;
