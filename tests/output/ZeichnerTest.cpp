@@ -148,13 +148,28 @@ TEST(Zeichner, OhneMarkenBleibenLinieFadenkreuzUndBand) {
         EXPECT_EQ(b.pixel(802, 262), qRgb(0, bildGruen, 0));
 
         EXPECT_NEAR(gruen(b, 1020, 2), 90, 2);
+        // The caption's baseline starts at (3 s, H − 5.5 u) = (12, 22 from the top); its capitals
+        // of 4.2 u = 16.8 px reach about 12 px up. Only "Glimmwarte" is measured, which has no
+        // descenders whatever the locale makes of the time after it.
         int hell = 0;
+        int links = 1024;
+        int oben = 32;
+        int unten = -1;
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 1024; ++x) {
                 hell += qRed(b.pixel(x, y)) > 200 ? 1 : 0;
+                if (x < 100 && qRed(b.pixel(x, y)) > 128) {
+                    links = std::min(links, x);
+                    oben = std::min(oben, y);
+                    unten = std::max(unten, y);
+                }
             }
         }
         EXPECT_GT(hell, 200) << "keine Schrift im Band";
+        EXPECT_EQ(unten, 21);
+        EXPECT_NEAR(oben, 10, 1);
+        EXPECT_GE(links, 12);
+        EXPECT_LE(links, 14);
     }
 }
 
