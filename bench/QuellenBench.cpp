@@ -161,5 +161,3 @@ void BM_Kamera_NurDekodieren(benchmark::State& state) {
 BENCHMARK(BM_Kamera_NurDekodieren)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

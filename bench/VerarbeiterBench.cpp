@@ -122,5 +122,3 @@ void BM_SchlichterWeg_geradeheraus(benchmark::State& state) {
 BENCHMARK(BM_SchlichterWeg_geradeheraus)->Arg(0)->Arg(1);
 
 } // namespace
-
-BENCHMARK_MAIN();

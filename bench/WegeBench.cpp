@@ -259,5 +259,3 @@ void BM_StapelWeg_geradeheraus(benchmark::State& state) {
 BENCHMARK(BM_StapelWeg_geradeheraus)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
