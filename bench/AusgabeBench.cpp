@@ -53,7 +53,7 @@ BENCHMARK(grossZeichnen)->ArgName("glatt")->Arg(0)->Arg(1)->Unit(benchmark::kMil
 void anhaengen(benchmark::State& state) {
     using namespace std::chrono_literals;
     QTemporaryDir ordner;
-    auto uhr = std::make_shared<GestellteUhr>();
+    auto uhr = std::make_shared<GestellteAufnahmeuhr>();
     auto aufnahme = Aufnahme::anlegen(ordner.filePath("b.mp4").toStdString(),
                                       std::filesystem::path(ordner.filePath("b.yuyv").toStdString()), uhr);
     if (!aufnahme) {

@@ -21,13 +21,13 @@ std::int64_t slot(std::chrono::nanoseconds t) {
 } // namespace
 
 Aufnahme::Aufnahme(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
-                   std::shared_ptr<const Uhr> uhr, BeiBelegtem beiBelegtem)
+                   std::shared_ptr<const Aufnahmeuhr> uhr, BeiBelegtem beiBelegtem)
     : _videoURL(std::move(videoURL)), _rohURL(std::move(rohURL)), _uhr(std::move(uhr)),
       _beginn(_uhr->jetzt()), _warten(beiBelegtem == BeiBelegtem::warten) {}
 
 Ergebnis<std::shared_ptr<Aufnahme>, std::string>
 Aufnahme::anlegen(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
-                  std::shared_ptr<const Uhr> uhr, BeiBelegtem beiBelegtem) {
+                  std::shared_ptr<const Aufnahmeuhr> uhr, BeiBelegtem beiBelegtem) {
     std::shared_ptr<Aufnahme> a(
         new Aufnahme(std::move(videoURL), std::move(rohURL), std::move(uhr), beiBelegtem));
     auto schreiber = VideoSchreiber::oeffnen(a->_videoURL);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "output/Aufnahmeuhr.h"
 #include "output/Ergebnis.h"
 #include "output/RohSchreiber.h"
-#include "output/Uhr.h"
 #include "output/VideoSchreiber.h"
 #include "processing/Aufnehmer.h"
 
@@ -39,7 +39,7 @@ public:
     /// the error is a German description.
     static Ergebnis<std::shared_ptr<Aufnahme>, std::string>
     anlegen(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
-            std::shared_ptr<const Uhr> uhr = std::make_shared<SystemUhr>(),
+            std::shared_ptr<const Aufnahmeuhr> uhr = std::make_shared<SystemAufnahmeuhr>(),
             BeiBelegtem beiBelegtem = BeiBelegtem::verwerfen);
 
     /// Draws the picture into the next slot and hands it to the encoder, and writes the raw frame.
@@ -64,11 +64,11 @@ public:
 
 private:
     Aufnahme(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
-             std::shared_ptr<const Uhr> uhr, BeiBelegtem beiBelegtem);
+             std::shared_ptr<const Aufnahmeuhr> uhr, BeiBelegtem beiBelegtem);
 
     const std::filesystem::path _videoURL;
     const std::optional<std::filesystem::path> _rohURL;
-    const std::shared_ptr<const Uhr> _uhr;
+    const std::shared_ptr<const Aufnahmeuhr> _uhr;
     const std::chrono::nanoseconds _beginn;
     const bool _warten;
     std::unique_ptr<VideoSchreiber> _schreiber;

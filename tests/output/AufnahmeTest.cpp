@@ -56,7 +56,7 @@ public:
     }
 
     QTemporaryDir ordner;
-    std::shared_ptr<GestellteUhr> uhr = std::make_shared<GestellteUhr>();
+    std::shared_ptr<GestellteAufnahmeuhr> uhr = std::make_shared<GestellteAufnahmeuhr>();
     std::shared_ptr<Aufnahme> aufnahme;
     Darstellung d;
 };
@@ -161,7 +161,7 @@ TEST(Aufnahme, OhneWartenZaehlenVideoUndRohdateiDieselbenBilder) {
 
 TEST(Aufnahme, WartendeAufnahmeVerliertKeinBild) {
     QTemporaryDir ordner;
-    const auto uhr = std::make_shared<GestellteUhr>();
+    const auto uhr = std::make_shared<GestellteAufnahmeuhr>();
     auto a = Aufnahme::anlegen(ordner.filePath("v.mp4").toStdString(), std::nullopt, uhr,
                                Aufnahme::BeiBelegtem::warten);
     ASSERT_TRUE(a);

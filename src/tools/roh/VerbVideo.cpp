@@ -58,7 +58,7 @@ int verbVideo(Argumente& argumente) {
     // The set clock puts frame k at k / 25 s: slot k, whatever the wall clock does. The recorder
     // waits for the encoder instead of dropping, so every frame goes into the video, and draws
     // the next picture while the encoder works on the last one.
-    const auto uhr = std::make_shared<GestellteUhr>();
+    const auto uhr = std::make_shared<GestellteAufnahmeuhr>();
     auto angelegt = Aufnahme::anlegen(
         ausgabe, rohAusgabe ? std::optional<std::filesystem::path>(*rohAusgabe) : std::nullopt, uhr,
         Aufnahme::BeiBelegtem::warten);

@@ -6,14 +6,14 @@
 namespace glimmwarte {
 
 /// Where the recorder takes the time from. Only differences between two readings count.
-class Uhr {
+class Aufnahmeuhr {
 public:
-    virtual ~Uhr() = default;
+    virtual ~Aufnahmeuhr() = default;
     virtual std::chrono::nanoseconds jetzt() const = 0;
 };
 
 /// The monotonic system clock: live recordings.
-class SystemUhr final : public Uhr {
+class SystemAufnahmeuhr final : public Aufnahmeuhr {
 public:
     std::chrono::nanoseconds jetzt() const override {
         return std::chrono::steady_clock::now().time_since_epoch();
@@ -22,7 +22,7 @@ public:
 
 /// A clock that shows what it was last set to: converting a recording frame by frame, where frame k
 /// belongs at k / 25 s whatever the wall clock says.
-class GestellteUhr final : public Uhr {
+class GestellteAufnahmeuhr final : public Aufnahmeuhr {
 public:
     std::chrono::nanoseconds jetzt() const override {
         return std::chrono::nanoseconds(_jetzt.load(std::memory_order_acquire));
