@@ -64,9 +64,9 @@ std::optional<FotoFehler> schreiben(const QString& pfad, const char* bytes, qint
 Ergebnis<QString, FotoFehler> Zeichner::fotoSichern(const Anzeigebild& anzeige, const HikBild& bild,
                                                     const Darstellung& d, const QString& ordner,
                                                     const QString& name) {
-    const bool quer = d.ausrichtung.quer();
-    const int breite = quer ? 1024 : 768;
-    const int hoehe = quer ? 768 : 1024;
+    const QSize format = grossFormat(d.ausrichtung);
+    const int breite = format.width();
+    const int hoehe = format.height();
     QImage bitmap(breite, hoehe, QImage::Format_RGB32);
     if (bitmap.isNull()) {
         return FotoFehler::unbekannt();

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 namespace glimmwarte::Zeichner {
@@ -30,6 +31,11 @@ Punkt anzeigePunkt(Punkt p, const Darstellung& d);
 
 /// The bitmap as a `Format_RGB32` image over the same bytes; the image holds a reference to them.
 QImage alsQImage(const Bitmap& bitmap);
+
+/// The annotated picture's size: 1024 × 768, or 768 × 1024 after an odd number of quarter turns.
+inline QSize grossFormat(Ausrichtung ausrichtung) {
+    return ausrichtung.quer() ? QSize(1024, 768) : QSize(768, 1024);
+}
 
 /// Draws the annotated picture (picture, markers, line, crosshair, caption) over the whole of a
 /// `breite` × `hoehe` surface. Thread-safe; needs a `QGuiApplication` for the text.

@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-
 using namespace glimmwarte;
 using namespace glimmwarte::test;
 using json = nlohmann::ordered_json;
@@ -33,11 +31,7 @@ std::vector<std::uint16_t> werte(int saat) {
 // A recording of three different frames.
 std::filesystem::path aufnahme(const TempOrdner& ordner) {
     const auto pfad = ordner / "a.yuyv";
-    std::ofstream datei(pfad, std::ios::binary);
-    for (int i = 0; i < 3; ++i) {
-        const auto r = rohRahmen(werte(i));
-        datei.write(reinterpret_cast<const char*>(r.data()), static_cast<std::streamsize>(r.size()));
-    }
+    aufnahmeSchreiben(pfad, 3, [](int i) { return rohRahmen(werte(i)); });
     return pfad;
 }
 

@@ -33,9 +33,9 @@ Textumgebung::Textumgebung() {
 Textumgebung::~Textumgebung() = default;
 
 Bitmap beschriftet(const Anzeigebild& anzeige, const Darstellung& darstellung) {
-    const bool quer = darstellung.ausrichtung.quer();
-    const int breite = quer ? 1024 : 768;
-    const int hoehe = quer ? 768 : 1024;
+    const QSize format = Zeichner::grossFormat(darstellung.ausrichtung);
+    const int breite = format.width();
+    const int hoehe = format.height();
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(breite) * hoehe * 4);
     {
         QImage bild(bytes.data(), breite, hoehe, breite * 4, QImage::Format_RGB32);
