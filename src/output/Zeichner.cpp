@@ -80,6 +80,7 @@ void marke(QPainter& p, const Massstab& m, QPointF c, const std::string& beschri
 }
 
 /// The locale's time with seconds: its long format without the time zone (Qt has no medium one).
+/// The zone goes with the brackets or the comma that set it off ("H:mm:ss (t)", "HH:mm:ss, t").
 QString zeitformatMitSekunden(const QLocale& locale) {
     const QString lang = locale.timeFormat(QLocale::LongFormat);
     QString ergebnis;
@@ -89,12 +90,31 @@ QString zeitformatMitSekunden(const QLocale& locale) {
         if (c == u'\'') {
             zitat = !zitat;
         }
-        if (!zitat && c == u't') {
+        if (zitat || c != u't') {
+            ergebnis += c;
             continue;
         }
-        ergebnis += c;
+        while (i + 1 < lang.size() && lang[i + 1] == u't') {
+            ++i;
+        }
+        const QString vorher = ergebnis.trimmed();
+        const QChar auf = vorher.isEmpty() ? QChar() : vorher.back();
+        const QChar zu = auf == u'(' ? u')' : auf == u'[' ? u']' : QChar();
+        if (!zu.isNull() && i + 1 < lang.size() && lang[i + 1] == zu) {
+            ergebnis = vorher.chopped(1);
+            ++i;
+        }
     }
-    return ergebnis.trimmed();
+    qsizetype anfang = 0;
+    qsizetype ende = ergebnis.size();
+    const auto fuellung = [](QChar c) { return c.isSpace() || c == u','; };
+    while (anfang < ende && fuellung(ergebnis[anfang])) {
+        ++anfang;
+    }
+    while (ende > anfang && fuellung(ergebnis[ende - 1])) {
+        --ende;
+    }
+    return ergebnis.mid(anfang, ende - anfang);
 }
 
 } // namespace

@@ -131,6 +131,19 @@ TEST(Zeichner, OhneMarkenBleibenLinieFadenkreuzUndBand) {
             }
         }
         EXPECT_EQ(gruen(b, 465, 394) == bildGruen, !marken);
+        // Both markers and their labels, wherever they are: moving them changes nothing below the
+        // caption band (whose clock may tick between the two drawings) unless marks are on.
+        Anzeigebild verschoben = a;
+        verschoben.warm = {180, 40};
+        verschoben.kalt = {220, 120};
+        const QImage c = malen(verschoben, d);
+        int anders = 0;
+        for (int y = 32; y < c.height(); ++y) {
+            for (int x = 0; x < c.width(); ++x) {
+                anders += b.pixel(x, y) != c.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(anders == 0, !marken) << anders;
 
         const QRgb linie = b.pixel(160, 722);
         EXPECT_GT(qRed(linie), 200);
@@ -230,11 +243,20 @@ TEST(Zeichner, TextIstFettesHelveticaInPixeln) {
 }
 
 TEST(Zeichner, BeschriftungsZeitNachGebietsschema) {
+    // The zone leaves no empty brackets or dangling comma behind.
+    const struct {
+        const char* name;
+        const char* erwartet;
+    } faelle[] = {
+        {"de_DE", "31.12.26 06:23:48"}, {"en_US", "12/31/26 6:23:48 AM"},
+        {"es_ES", "31/12/26 6:23:48"},  {"hr_HR", "31. 12. 2026. 06:23:48"},
+        {"be_BY", "31.12.26 06:23:48"}, {"nus_SS", "31/12/2026 6:23:48 RW"},
+    };
     const QDateTime zeit(QDate(2026, 12, 31), QTime(6, 23, 48));
-    EXPECT_EQ(Zeichner::beschriftungsZeit(zeit, QLocale(QLocale::German, QLocale::Germany)),
-              "31.12.26 06:23:48");
-    EXPECT_EQ(Zeichner::beschriftungsZeit(zeit, QLocale(QLocale::English, QLocale::UnitedStates)),
-              "12/31/26 6:23:48 AM");
+    for (const auto& f : faelle) {
+        EXPECT_EQ(Zeichner::beschriftungsZeit(zeit, QLocale(QString::fromLatin1(f.name))), f.erwartet)
+            << f.name;
+    }
 }
 
 TEST(Zeichner, AlsQImageKopiertNicht) {
