@@ -80,6 +80,7 @@ void Aufnahme::anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const D
     ++_bilder;
     if (_roh && !_roh->schreiben(roh.roh())) {
         // The raw file ends with the last whole frame it got; the video goes on without it.
+        _rohFehler = _roh->fehler();
         _roh.reset();
     }
 }
@@ -106,6 +107,11 @@ void Aufnahme::warteAufKodierer() {
 std::int64_t Aufnahme::bilder() const {
     std::lock_guard sperre(_sperre);
     return _bilder;
+}
+
+std::optional<std::string> Aufnahme::rohFehler() const {
+    std::lock_guard sperre(_sperre);
+    return _rohFehler;
 }
 
 bool Aufnahme::fertig() const {

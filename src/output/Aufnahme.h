@@ -58,6 +58,8 @@ public:
     void warteAufKodierer();
 
     std::int64_t bilder() const;
+    /// Why the raw file ended before the video did, if it did; the video is not affected.
+    std::optional<std::string> rohFehler() const;
     bool fertig() const;
     const std::filesystem::path& videoURL() const { return _videoURL; }
     const std::optional<std::filesystem::path>& rohURL() const { return _rohURL; }
@@ -76,6 +78,7 @@ private:
     // Serialises `anhaengen` with `beenden`: no frame is drawn or written after the end.
     mutable std::mutex _sperre;
     std::optional<RohSchreiber> _roh;
+    std::optional<std::string> _rohFehler;
     std::int64_t _letzteNummer = -1;
     std::int64_t _bilder = 0;
     bool _fertig = false;

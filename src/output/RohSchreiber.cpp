@@ -17,13 +17,14 @@ Ergebnis<RohSchreiber, std::string> RohSchreiber::oeffnen(const std::filesystem:
 }
 
 RohSchreiber::RohSchreiber(RohSchreiber&& anderer) noexcept
-    : _fd(std::exchange(anderer._fd, -1)), _laenge(anderer._laenge) {}
+    : _fd(std::exchange(anderer._fd, -1)), _laenge(anderer._laenge), _fehler(std::move(anderer._fehler)) {}
 
 RohSchreiber& RohSchreiber::operator=(RohSchreiber&& anderer) noexcept {
     if (this != &anderer) {
         schliessen();
         _fd = std::exchange(anderer._fd, -1);
         _laenge = anderer._laenge;
+        _fehler = std::move(anderer._fehler);
     }
     return *this;
 }
@@ -40,6 +41,8 @@ bool RohSchreiber::schreiben(std::span<const std::uint8_t> bytes) {
             continue;
         }
         if (n <= 0) {
+            _fehler = "Die Rohdatei konnte nicht weitergeschrieben werden (" +
+                      std::system_category().message(n < 0 ? errno : EIO) + ").";
             // The file ends with the last frame that went in whole; if even that fails, readers
             // still skip an incomplete tail.
             [[maybe_unused]] const int egal = ::ftruncate(_fd, static_cast<off_t>(_laenge));

@@ -25,6 +25,9 @@ public:
     bool offen() const { return _fd >= 0; }
     /// Writes all of `bytes`, or cuts off what got through, closes the file and gives false.
     bool schreiben(std::span<const std::uint8_t> bytes);
+    /// Why the raw file was closed early, in German with the system's own text; empty while all
+    /// writes went through.
+    const std::string& fehler() const { return _fehler; }
     /// Closing errors are of no use to anyone at this point and are ignored.
     void schliessen();
 
@@ -32,6 +35,7 @@ private:
     explicit RohSchreiber(int fd) : _fd(fd) {}
     int _fd = -1;
     std::size_t _laenge = 0;
+    std::string _fehler;
 };
 
 } // namespace glimmwarte

@@ -113,6 +113,7 @@ TEST(Aufnahme, BilderAlle20msGebenJedesZweiteUndDieRohdateiDieselben) {
     const Ende ende = probe.beenden();
     EXPECT_EQ(ende.bilder, 25);
     EXPECT_TRUE(probe.rohBytes() == erwartet);
+    EXPECT_FALSE(probe.aufnahme->rohFehler());
     const auto t = zeiten(test::ffprobe(QString::fromStdString(probe.video().string())));
     ASSERT_EQ(t.size(), 25U);
     for (std::size_t i = 0; i < t.size(); ++i) {
@@ -340,6 +341,8 @@ TEST(Aufnahme, FehlgeschlagenesRohschreibenSchliesstDieRohdateiUndDasVideoLaeuft
     EXPECT_EQ(ende.bilder, 10);
     EXPECT_FALSE(ende.fehler) << *ende.fehler;
     EXPECT_EQ(probe.rohBytes().size(), 3U * HikBild::rohBytes);
+    EXPECT_EQ(probe.aufnahme->rohFehler(),
+              "Die Rohdatei konnte nicht weitergeschrieben werden (File too large).");
     EXPECT_EQ(zeiten(test::ffprobe(QString::fromStdString(probe.video().string()))).size(), 10U);
 }
 

@@ -208,6 +208,11 @@ TEST(GlimmwarteRohZeichnen, FehlerDerZeichnendenBefehle) {
              1,
              "Aufnahme nicht gestartet: Die Rohdatei konnte nicht angelegt werden (No such file or "
              "directory)."},
+            // The video is made whole; the raw copy that stopped early is reported.
+            {{"video", pfad, (ordner / "w.mp4").string(), "--roh", "/dev/full"},
+             1,
+             "Rohdatei unvollständig: Die Rohdatei konnte nicht weitergeschrieben werden (No space left on "
+             "device)."},
             {{"video", pfad}, 2, "AUSGABE.mp4 fehlt"},
             {{"video", pfad, (ordner / "v.mp4").string(), "--roh"}, 2, "--roh braucht einen Wert"},
             {{"video", (ordner / "leer.yuyv").string(), (ordner / "v.mp4").string()}, 1, "nicht gefunden"},
@@ -223,5 +228,6 @@ TEST(GlimmwarteRohZeichnen, FehlerDerZeichnendenBefehle) {
     EXPECT_EQ(dateiLesen(pfad), std::string(erstes.begin(), erstes.end()));
     // Nothing is left of a recording that could not start, nor of a photo.
     EXPECT_FALSE(std::filesystem::exists(ordner / "v.mp4"));
+    EXPECT_TRUE(std::filesystem::exists(ordner / "w.mp4"));
     EXPECT_FALSE(std::filesystem::exists(fehlt));
 }

@@ -93,6 +93,10 @@ int verbVideo(Argumente& argumente) {
     if (const auto fehler = ende.get_future().get()) {
         throw Fehler("Video fehlerhaft: " + *fehler);
     }
+    // The video is whole, but a raw copy that stops early must not pass for a complete one.
+    if (const auto fehler = aufnahme->rohFehler()) {
+        throw Fehler("Rohdatei unvollständig: " + *fehler);
+    }
     return 0;
 }
 
