@@ -34,14 +34,14 @@ Rohdatei aufnahmeLaden(const std::string& pfad) {
     if (abbildung) {
         auto halter = std::make_shared<const Abbildung>(std::move(*abbildung));
         puffer = Bytepuffer(halter->bytes(), halter);
-    } else if (fehler != EINVAL) {
-        throw Fehler("Datei " + pfad + ": " + fehlerUrsache(fehler));
     } else {
-        // An empty file, or one whose file system cannot be mapped, is read instead.
+        // An empty file, or one on a file system that cannot be mapped (ENODEV, say), is read
+        // instead; only when that fails too does the mapping's error say why.
         puffer = dateiLaden(pfad, Laden::lesen);
     }
     if (!puffer) {
-        throw Fehler("Datei " + pfad + ": " + ohneAbbildung(pfad));
+        throw Fehler("Datei " + pfad + ": " +
+                     (fehler != EINVAL ? fehlerUrsache(fehler) : ohneAbbildung(pfad)));
     }
     Rohdatei datei(std::move(*puffer));
     if (datei.anzahl() < 1) {
@@ -49,6 +49,24 @@ Rohdatei aufnahmeLaden(const std::string& pfad) {
                      " Bytes), hat " + std::to_string(datei.daten().size()));
     }
     return datei;
+}
+
+bool dieselbeDatei(const std::string& a, const std::string& b) {
+    std::error_code fa;
+    std::error_code fb;
+    if (std::filesystem::equivalent(a, b, fa)) {
+        return true;
+    }
+    const auto ka = std::filesystem::weakly_canonical(a, fa);
+    const auto kb = std::filesystem::weakly_canonical(b, fb);
+    return !fa && !fb && ka == kb;
+}
+
+void nichtDieAufnahme(const Argumente& argumente, const std::string& aufnahme, const std::string& ausgabe,
+                      const std::string& was) {
+    if (dieselbeDatei(ausgabe, aufnahme)) {
+        argumente.falsch(was + " ist die Aufnahme selbst");
+    }
 }
 
 } // namespace glimmwarte

@@ -124,7 +124,7 @@ TEST(GlimmwarteRoh, FehlerGebenStatusUndDeutscheZeile) {
     schreiben(ordner / "gut.yuyv", aufnahme({Kennzeile{}}));
     ASSERT_EQ(::mkfifo((ordner / "fifo").c_str(), 0600), 0);
     const std::string gut = (ordner / "gut.yuyv").string();
-    const std::vector<Fehlerfall> faelle = {
+    std::vector<Fehlerfall> faelle = {
         {{(ordner / "fehlt.yuyv").string()}, 1, "nicht gefunden"},
         {{ordner.pfad().string()}, 1, "ist ein Ordner"},
         {{(ordner / "fifo").string()}, 1, "keine gewöhnliche Datei"},
@@ -134,6 +134,11 @@ TEST(GlimmwarteRoh, FehlerGebenStatusUndDeutscheZeile) {
         {{gut, gut}, 2, "überzähliges Argument"},
         {{gut, "--schnell"}, 2, "unbekannte Option --schnell"},
     };
+    // sysfs cannot be mapped (ENODEV): such a file is read instead, and is merely too short.
+    const std::string sysfs = "/sys/devices/system/cpu/online";
+    if (std::filesystem::exists(sysfs)) {
+        faelle.push_back({{sysfs}, 1, "kürzer als ein Bild"});
+    }
     for (const std::string verb : {"info", "werte"}) {
         auto mitVerb = faelle;
         for (auto& f : mitVerb) {

@@ -187,6 +187,31 @@ TEST(GlimmwarteRohZeichnen, VideoZeigtAufEinemTerminalDenFortschritt) {
     EXPECT_NE(text.find("\rBild 3 von 3"), std::string::npos) << text;
 }
 
+TEST(GlimmwarteRohZeichnen, KeinBefehlSchreibtUeberDieAufnahme) {
+    // Each output would be emptied while the recording is still read from its mapping. The
+    // recording is named so that the waterfall picture of "r.png" and the photo "r" hit it too.
+    const TempOrdner ordner;
+    const std::string original = dateiLesen(aufnahme(ordner, 2));
+    const std::string zweiter = (ordner / "r-wasserfall.png").string();
+    std::filesystem::copy_file(ordner / "a.yuyv", zweiter);
+    const std::string pfad = (ordner / "a.yuyv").string();
+    const std::string anders = (ordner / "." / "a.yuyv").string();
+    fehlerPruefen(
+        roh, {
+                 {{"bild", pfad, "0", anders}, 2, "AUSGABE.png ist die Aufnahme selbst"},
+                 {{"bild", zweiter, "0", (ordner / "r.png").string(), "--wasserfall", "0,0,9,9"},
+                  2,
+                  "Das Wasserfallbild ist die Aufnahme selbst"},
+                 {{"pgm", pfad, "0", anders}, 2, "AUSGABE.pgm ist die Aufnahme selbst"},
+                 {{"ton", pfad, anders}, 2, "AUSGABE.wav ist die Aufnahme selbst"},
+                 {{"foto", pfad, "0", ordner.pfad().string(), "a"}, 2, "NAME.yuyv ist die Aufnahme selbst"},
+             });
+    EXPECT_EQ(dateiLesen(pfad), original);
+    EXPECT_EQ(dateiLesen(zweiter), original);
+    EXPECT_FALSE(std::filesystem::exists(ordner / "r.png"));
+    EXPECT_FALSE(std::filesystem::exists(ordner / "a.png"));
+}
+
 TEST(GlimmwarteRohZeichnen, FehlerDerZeichnendenBefehle) {
     const TempOrdner ordner;
     const std::string pfad = aufnahme(ordner, 1).string();

@@ -1,6 +1,7 @@
 // bild DATEI NUMMER AUSGABE.png: the display picture of frame NUMMER as the pipeline makes it,
 // with the difference or stacking tool and the waterfall when asked for; with --beschriftet the
 // annotated 1024 × 768 picture of photos and videos instead.
+#include "tools/Aufnahme.h"
 #include "tools/Darstellungsoptionen.h"
 #include "tools/Fehler.h"
 #include "tools/Json.h"
@@ -65,6 +66,10 @@ int verbBild(Argumente& argumente) {
     const Bildwahl wahl = Bildwahl::lesen(argumente);
     const std::string ausgabe = argumente.positional("AUSGABE.png");
     argumente.fertig();
+    nichtDieAufnahme(argumente, wahl.pfad, ausgabe, "AUSGABE.png");
+    if (linie) {
+        nichtDieAufnahme(argumente, wahl.pfad, wasserfallPfad(ausgabe), "Das Wasserfallbild");
+    }
 
     const auto empfang = std::make_shared<WasserfallEmpfang>();
     const auto verarbeiter = wahl.verarbeitet(darstellung, [&](Verarbeiter& v) {

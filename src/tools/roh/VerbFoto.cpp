@@ -1,11 +1,13 @@
 // foto DATEI NUMMER ORDNER NAME: the photo files of frame NUMMER, as the studio saves them.
 #include "output/Zeichner.h"
+#include "tools/Aufnahme.h"
 #include "tools/Darstellungsoptionen.h"
 #include "tools/Fehler.h"
 #include "tools/roh/Bildwahl.h"
 #include "tools/roh/Verben.h"
 #include "tools/roh/Zeichenflaeche.h"
 
+#include <filesystem>
 #include <iostream>
 
 namespace glimmwarte {
@@ -16,6 +18,10 @@ int verbFoto(Argumente& argumente) {
     const std::string ordner = argumente.positional("ORDNER");
     const std::string name = argumente.positional("NAME");
     argumente.fertig();
+    for (const char* endung : {".png", ".json", ".yuyv"}) {
+        nichtDieAufnahme(argumente, wahl.pfad, (std::filesystem::path(ordner) / (name + endung)).string(),
+                         std::string("NAME") + endung);
+    }
 
     const auto verarbeiter = wahl.verarbeitet(darstellung);
     const auto anzeige = verarbeiter->anzeige();

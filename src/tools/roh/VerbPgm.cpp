@@ -1,4 +1,5 @@
 // pgm DATEI NUMMER AUSGABE.pgm: the frame's raw values as a 16-bit binary PGM.
+#include "tools/Aufnahme.h"
 #include "tools/Fehler.h"
 #include "tools/roh/Bildwahl.h"
 #include "tools/roh/Verben.h"
@@ -14,6 +15,7 @@ int verbPgm(Argumente& argumente) {
     const Bildwahl wahl = Bildwahl::lesen(argumente);
     const std::string ausgabe = argumente.positional("AUSGABE.pgm");
     argumente.fertig();
+    nichtDieAufnahme(argumente, wahl.pfad, ausgabe, "AUSGABE.pgm");
     const HikBild bild = wahl.bild();
 
     const std::string kopf = "P5\n256 192\n65535\n";

@@ -52,6 +52,7 @@ int verbTon(Argumente& argumente) {
     const std::string pfad = argumente.positional("DATEI");
     const std::string ausgabe = argumente.positional("AUSGABE.wav");
     argumente.fertig();
+    nichtDieAufnahme(argumente, pfad, ausgabe, "AUSGABE.wav");
 
     const Rohdatei datei = aufnahmeLaden(pfad);
     Postfach post;

@@ -18,36 +18,15 @@
 
 namespace glimmwarte {
 
-namespace {
-
-// Also through another spelling of the path or a link; a file that does not exist yet is
-// compared by where it would be.
-bool dieselbeDatei(const std::string& a, const std::string& b) {
-    std::error_code fa;
-    std::error_code fb;
-    if (std::filesystem::equivalent(a, b, fa)) {
-        return true;
-    }
-    const auto ka = std::filesystem::weakly_canonical(a, fa);
-    const auto kb = std::filesystem::weakly_canonical(b, fb);
-    return !fa && !fb && ka == kb;
-}
-
-} // namespace
-
 int verbVideo(Argumente& argumente) {
     const Darstellung darstellung = darstellungLesen(argumente);
     const auto rohAusgabe = argumente.option("--roh");
     const std::string pfad = argumente.positional("DATEI");
     const std::string ausgabe = argumente.positional("AUSGABE.mp4");
     argumente.fertig();
-    // Either output is emptied at the start, while the recording is still read from its mapping:
-    // the recording would be lost and the run end in a bus error.
-    if (dieselbeDatei(ausgabe, pfad)) {
-        argumente.falsch("AUSGABE.mp4 ist die Aufnahme selbst");
-    }
-    if (rohAusgabe && dieselbeDatei(*rohAusgabe, pfad)) {
-        argumente.falsch("--roh ist die Aufnahme selbst");
+    nichtDieAufnahme(argumente, pfad, ausgabe, "AUSGABE.mp4");
+    if (rohAusgabe) {
+        nichtDieAufnahme(argumente, pfad, *rohAusgabe, "--roh");
     }
     if (rohAusgabe && dieselbeDatei(*rohAusgabe, ausgabe)) {
         argumente.falsch("--roh und AUSGABE.mp4 sind dieselbe Datei");
