@@ -54,7 +54,7 @@ std::optional<OffeneDatei> regulaerOeffnen(const std::filesystem::path& pfad, in
     return OffeneDatei{std::move(d), static_cast<std::size_t>(info.st_size)};
 }
 
-std::optional<std::vector<std::uint8_t>> allesLesen(int fd, std::size_t erwartet) {
+std::optional<std::vector<std::uint8_t>> allesLesen(int fd, std::size_t erwartet, int& fehler) {
     std::vector<std::uint8_t> inhalt(erwartet);
     std::size_t gelesen = 0;
     for (;;) {
@@ -67,6 +67,7 @@ std::optional<std::vector<std::uint8_t>> allesLesen(int fd, std::size_t erwartet
             if (errno == EINTR) {
                 continue;
             }
+            fehler = errno;
             return std::nullopt;
         }
         if (n == 0) {
@@ -118,20 +119,23 @@ Abbildung::~Abbildung() {
     }
 }
 
-std::optional<Bytepuffer> dateiLaden(const std::filesystem::path& pfad, Laden art) {
+std::optional<Bytepuffer> dateiLaden(const std::filesystem::path& pfad, Laden art, int* fehler) {
     if (art == Laden::abbildenWoMoeglich) {
         if (auto abbildung = Abbildung::oeffnen(pfad)) {
             auto halter = std::make_shared<const Abbildung>(std::move(*abbildung));
             return Bytepuffer(halter->bytes(), halter);
         }
     }
-    int fehler = 0;
-    const auto datei = regulaerOeffnen(pfad, fehler);
-    if (!datei) {
-        return std::nullopt;
+    // Read when asked to, or for an empty file or one on a file system that cannot be mapped.
+    int f = 0;
+    std::optional<std::vector<std::uint8_t>> inhalt;
+    if (const auto datei = regulaerOeffnen(pfad, f)) {
+        inhalt = allesLesen(datei->deskriptor.fd(), datei->groesse, f);
     }
-    auto inhalt = allesLesen(datei->deskriptor.fd(), datei->groesse);
     if (!inhalt) {
+        if (fehler) {
+            *fehler = f;
+        }
         return std::nullopt;
     }
     return Bytepuffer(std::move(*inhalt));

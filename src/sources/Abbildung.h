@@ -38,8 +38,9 @@ enum class Laden { abbildenWoMoeglich, lesen };
 
 /// The whole content of the regular file at `pfad`: mapped where the file can be mapped, read
 /// into memory otherwise (or always with `Laden::lesen`). Nothing for a path that is not a
-/// regular file or cannot be opened or read; an empty file gives an empty buffer.
-std::optional<Bytepuffer> dateiLaden(const std::filesystem::path& pfad,
-                                     Laden art = Laden::abbildenWoMoeglich);
+/// regular file or cannot be opened or read; `fehler` then holds the errno, EINVAL for a path
+/// that is not a regular file. An empty file gives an empty buffer.
+std::optional<Bytepuffer> dateiLaden(const std::filesystem::path& pfad, Laden art = Laden::abbildenWoMoeglich,
+                                     int* fehler = nullptr);
 
 } // namespace glimmwarte

@@ -5,15 +5,13 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <memory>
 
 namespace glimmwarte {
 
 namespace {
 
-// Why `pfad` gave no mapping although it could be opened: the mapping refuses anything but a
-// non-empty regular file.
-std::string ohneAbbildung(const std::string& pfad) {
+// Why `pfad` could be opened but not loaded: only a regular file is.
+std::string nichtGeladen(const std::string& pfad) {
     std::error_code egal;
     const auto status = std::filesystem::status(pfad, egal);
     if (std::filesystem::is_directory(status)) {
@@ -29,19 +27,10 @@ std::string ohneAbbildung(const std::string& pfad) {
 
 Rohdatei aufnahmeLaden(const std::string& pfad) {
     int fehler = 0;
-    auto abbildung = Abbildung::oeffnen(pfad, &fehler);
-    std::optional<Bytepuffer> puffer;
-    if (abbildung) {
-        auto halter = std::make_shared<const Abbildung>(std::move(*abbildung));
-        puffer = Bytepuffer(halter->bytes(), halter);
-    } else {
-        // An empty file, or one on a file system that cannot be mapped (ENODEV, say), is read
-        // instead; only when that fails too does the mapping's error say why.
-        puffer = dateiLaden(pfad, Laden::lesen);
-    }
+    auto puffer = dateiLaden(pfad, Laden::abbildenWoMoeglich, &fehler);
     if (!puffer) {
         throw Fehler("Datei " + pfad + ": " +
-                     (fehler != EINVAL ? fehlerUrsache(fehler) : ohneAbbildung(pfad)));
+                     (fehler != EINVAL ? fehlerUrsache(fehler) : nichtGeladen(pfad)));
     }
     Rohdatei datei(std::move(*puffer));
     if (datei.anzahl() < 1) {
