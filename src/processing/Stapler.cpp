@@ -1,6 +1,6 @@
 #include "Stapler.h"
 
-#include "processing/Bitwahl.h"
+#include "processing/Nachfuehren.h"
 
 #include <array>
 #include <cmath>
@@ -196,13 +196,7 @@ const std::vector<float>& Stapler::hinzu(std::span<const float> neu) {
             }
         } else {
             for (int x = 0; x < feinBreite; ++x) {
-                const float wert = h0[x] * st.gegen + h1[x] * st.f;
-                const float alt = z[x];
-                const float d = wert - alt;
-                // Both candidates are computed and chosen without a branch.
-                const float gesprungen = alt + d;
-                const float gemischt = alt + anteil * d;
-                z[x] = bitwahl(std::fabs(d) > sprung, gesprungen, gemischt);
+                z[x] = nachfuehren(z[x], h0[x] * st.gegen + h1[x] * st.f, anteil, sprung);
             }
         }
     }

@@ -1,8 +1,6 @@
 #include "Zeitglaettung.h"
 
-#include "processing/Bitwahl.h"
-
-#include <cmath>
+#include "processing/Nachfuehren.h"
 
 namespace glimmwarte {
 
@@ -20,12 +18,7 @@ const std::vector<float>& Zeitglaettung::hinzu(std::span<const float> neu) {
     const float anteil = _anteil;
     const float sprung = _sprung;
     for (std::size_t i = 0; i < anzahl; ++i) {
-        const float d = n[i] - w[i];
-        // w + d rather than n: the jump is written as an increment, and the two can differ in
-        // the last bit. Both candidates are computed and chosen without a branch.
-        const float gesprungen = w[i] + d;
-        const float gemischt = w[i] + anteil * d;
-        w[i] = bitwahl(std::fabs(d) > sprung, gesprungen, gemischt);
+        w[i] = nachfuehren(w[i], n[i], anteil, sprung);
     }
     return *_werte;
 }
