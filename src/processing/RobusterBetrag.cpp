@@ -2,7 +2,6 @@
 
 #include "processing/Ordnungswert.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -24,8 +23,7 @@ float robusterBetrag(std::span<const float> werte, float anteil) {
     // A negative or NaN share would make a negative index; it takes the smallest sample.
     std::size_t k = 0;
     if (position > 0.0f) {
-        k = position >= static_cast<float>(m - 1) ? m - 1
-                                                  : std::min(static_cast<std::size_t>(position), m - 1);
+        k = position >= static_cast<float>(m - 1) ? m - 1 : static_cast<std::size_t>(position);
     }
     // Only one order statistic is needed: selected, not sorted.
     return ordnungswert(proben, k);

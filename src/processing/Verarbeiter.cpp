@@ -276,18 +276,15 @@ void Verarbeiter::zeigen(Anzeigebild anzeige, const Darstellung& d, std::optiona
     }
     _poster([schwach = weak_from_this(), anzeige = std::move(anzeige), d,
              wasserfallBild = std::move(wasserfallBild)] {
-        if (auto v = schwach.lock()) {
-            if (auto a = v->_ansicht.lock()) {
-                a->zeigen(anzeige, d);
-            }
-        }
-        if (!d.wasserfall) {
+        const auto v = schwach.lock();
+        if (!v) {
             return;
         }
-        if (auto v = schwach.lock()) {
-            if (auto w = v->_wasserfallAnsicht.lock()) {
-                w->zeigen(wasserfallBild);
-            }
+        if (auto a = v->_ansicht.lock()) {
+            a->zeigen(anzeige, d);
+        }
+        if (auto w = v->_wasserfallAnsicht.lock(); w && d.wasserfall) {
+            w->zeigen(wasserfallBild);
         }
     });
 }
