@@ -1,4 +1,5 @@
 #include "audio/PortAudioAusgabe.h"
+#include "TempOrdner.h"
 #include "processing/Tonerzeuger.h"
 #include "processing/WaermeTon.h"
 
@@ -58,15 +59,9 @@ private:
 // does not exist, so that the machine's own sound setup cannot leak in.
 class PortAudioAusgabeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char muster[] = "/tmp/glimmwarte-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(muster), nullptr);
-        _ordner = muster;
-    }
     void TearDown() override {
         unsetenv("ALSA_CONFIG_PATH");
         unsetenv("JACK_DEFAULT_SERVER");
-        fs::remove_all(_ordner);
     }
     void alsaKonfiguration(const std::string& inhalt) {
         const fs::path datei = _ordner / "asound.conf";
@@ -75,7 +70,7 @@ protected:
         setenv("JACK_DEFAULT_SERVER", "glimmwarte-test-ohne-server", 1);
     }
 
-    fs::path _ordner;
+    glimmwarte::test::TempOrdner _ordner;
 };
 
 struct Zaehler {

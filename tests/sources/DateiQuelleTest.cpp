@@ -1,5 +1,6 @@
 #include "sources/DateiQuelle.h"
 #include "Signal.h"
+#include "TempOrdner.h"
 #include "frames/RohRahmen.h"
 #include "frames/Rohdatei.h"
 #include "sources/Abbildung.h"
@@ -10,39 +11,22 @@
 #include <atomic>
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 #include <variant>
 
 using namespace glimmwarte;
+using glimmwarte::test::aufnahmeSchreiben;
+using glimmwarte::test::TempOrdner;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempOrdner {
-public:
-    TempOrdner() {
-        std::string muster = (fs::temp_directory_path() / "glimmwarte-quellen-XXXXXX").string();
-        if (!::mkdtemp(muster.data())) {
-            throw std::runtime_error("mkdtemp");
-        }
-        _pfad = muster;
-    }
-    ~TempOrdner() { fs::remove_all(_pfad); }
-    const fs::path& pfad() const { return _pfad; }
-
-private:
-    fs::path _pfad;
-};
-
 // n frames whose values are all 1000 + frame number, then `rest` bytes of filler.
 fs::path aufnahme(const fs::path& pfad, int n, std::size_t rest) {
-    std::ofstream aus(pfad, std::ios::binary);
-    for (int i = 0; i < n; ++i) {
-        const auto roh =
-            rohRahmen(std::vector<std::uint16_t>(HikBild::pixel, static_cast<std::uint16_t>(1000 + i)));
-        aus.write(reinterpret_cast<const char*>(roh.data()), static_cast<std::streamsize>(roh.size()));
-    }
+    aufnahmeSchreiben(pfad, n, [](int i) {
+        return rohRahmen(std::vector<std::uint16_t>(HikBild::pixel, static_cast<std::uint16_t>(1000 + i)));
+    });
+    std::ofstream aus(pfad, std::ios::binary | std::ios::app);
     const std::string fuell(rest, '\x55');
     aus.write(fuell.data(), static_cast<std::streamsize>(fuell.size()));
     return pfad;

@@ -1,5 +1,6 @@
 #include "GeraeteAttrappe.h"
 #include "Signal.h"
+#include "TempOrdner.h"
 #include "frames/RohRahmen.h"
 #include "sources/DateiQuelle.h"
 #include "sources/KameraQuelle.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -17,14 +17,9 @@ using namespace glimmwarte::test;
 using namespace std::chrono_literals;
 
 TEST(Quellenwechsel, NachDemErstenDateibildKeinKamerabildMehr) {
-    char muster[] = "/tmp/glimmwarte-wechsel-XXXXXX";
-    ASSERT_NE(::mkdtemp(muster), nullptr);
-    const std::filesystem::path ordner = muster;
-    {
-        std::ofstream aus(ordner / "a.yuyv", std::ios::binary);
-        const auto roh = rohRahmen(std::vector<std::uint16_t>(HikBild::pixel, 7));
-        aus.write(reinterpret_cast<const char*>(roh.data()), static_cast<std::streamsize>(roh.size()));
-    }
+    const TempOrdner ordner;
+    aufnahmeSchreiben(ordner / "a.yuyv", 1,
+                      [](int) { return rohRahmen(std::vector<std::uint16_t>(HikBild::pixel, 7)); });
 
     Signal s;
     std::vector<char> herkunft; // 'k' camera, 'd' file, in the order the pipeline saw them
@@ -69,5 +64,4 @@ TEST(Quellenwechsel, NachDemErstenDateibildKeinKamerabildMehr) {
     EXPECT_EQ(std::count(erstesDateibild, herkunft.end(), 'k'), 0);
     EXPECT_EQ(std::count(erstesDateibild, herkunft.end(), 'd'), 3);
     EXPECT_EQ(geraete->stand().deskriptoren, 0);
-    std::filesystem::remove_all(ordner);
 }

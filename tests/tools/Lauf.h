@@ -1,26 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <functional>
+#include "TempOrdner.h"
+
 #include <string>
 #include <vector>
 
 namespace glimmwarte::test {
-
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempOrdner {
-public:
-    TempOrdner();
-    TempOrdner(const TempOrdner&) = delete;
-    TempOrdner& operator=(const TempOrdner&) = delete;
-    ~TempOrdner();
-    const std::filesystem::path& pfad() const { return _pfad; }
-    std::filesystem::path operator/(const std::string& name) const { return _pfad / name; }
-
-private:
-    std::filesystem::path _pfad;
-};
 
 /// What a finished program left behind.
 struct Lauf {
@@ -35,13 +20,6 @@ Lauf ausfuehren(const std::string& programm, const std::vector<std::string>& arg
 
 /// The non-empty lines of `text`.
 std::vector<std::string> zeilen(const std::string& text);
-
-/// The whole file, empty when it cannot be read.
-std::string dateiLesen(const std::filesystem::path& pfad);
-
-/// A raw recording of `bilder` frames, frame n being `rahmen(n)`.
-void aufnahmeSchreiben(const std::filesystem::path& pfad, int bilder,
-                       const std::function<std::vector<std::uint8_t>(int)>& rahmen);
 
 /// A command line that fails: its status (1 failure, 2 wrong command line) and a part of the
 /// first line on standard error.
