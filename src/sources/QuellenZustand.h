@@ -18,6 +18,9 @@ public:
     static QuellenZustand kameraOhneModus() { return {Art::kameraOhneModus, {}}; }
     static QuellenZustand laeuft() { return {Art::laeuft, {}}; }
 
+    /// `sucht`, the state before any source reported.
+    QuellenZustand() : QuellenZustand(Art::sucht, {}) {}
+
     Art art() const { return _art; }
     /// The file name of a `datei` state; empty for the others.
     const std::string& dateiname() const { return _dateiname; }

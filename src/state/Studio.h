@@ -1,0 +1,218 @@
+#pragma once
+
+#include "frames/Punkt.h"
+#include "processing/Audioausgabe.h"
+#include "processing/Palette.h"
+#include "processing/Tonerzeuger.h"
+#include "processing/Verarbeiter.h"
+#include "sources/Bildquelle.h"
+#include "sources/QuellenZustand.h"
+#include "sources/Uhr.h"
+#include "state/Testumgebung.h"
+#include "state/Werte.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <vector>
+
+Q_DECLARE_METATYPE(glimmwarte::Palette)
+Q_DECLARE_METATYPE(glimmwarte::QuellenZustand)
+
+namespace glimmwarte {
+
+class Aufnahme;
+
+/// What a studio is built from. The defaults are the real program's; tests replace them.
+struct StudioTeile {
+    Umgebung umgebung = Testumgebung::env();
+    /// The heat tone's sound output; null means the system's (PortAudio).
+    std::unique_ptr<Audioausgabe> tonausgabe;
+    /// Steady time for the frame rate.
+    std::shared_ptr<Uhr> uhr = systemUhr();
+    /// Wall time for recording starts and file names.
+    std::function<QDateTime()> wanduhr = [] { return QDateTime::currentDateTime(); };
+};
+
+/// The application state: the user's settings (eight of them persisted), the pipeline and the
+/// tone generator it owns for its whole life, the current source, the user's actions and the live
+/// readouts. Main thread only; frames never pass through it.
+class Studio : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(glimmwarte::QuellenZustand zustand READ zustand NOTIFY zustandGeaendert)
+    Q_PROPERTY(glimmwarte::Werte werte READ werte NOTIFY werteGeaendert)
+    Q_PROPERTY(glimmwarte::Palette palette READ palette WRITE paletteSetzen NOTIFY paletteGeaendert)
+    Q_PROPERTY(bool strecken READ strecken WRITE streckenSetzen NOTIFY streckenGeaendert)
+    Q_PROPERTY(bool glatt READ glatt WRITE glattSetzen NOTIFY glattGeaendert)
+    Q_PROPERTY(bool spiegeln READ spiegeln WRITE spiegelnSetzen NOTIFY spiegelnGeaendert)
+    Q_PROPERTY(int drehung READ drehung WRITE drehungSetzen NOTIFY drehungGeaendert)
+    Q_PROPERTY(bool marken READ marken WRITE markenSetzen NOTIFY markenGeaendert)
+    Q_PROPERTY(bool rohMitschreiben READ rohMitschreiben WRITE rohMitschreibenSetzen NOTIFY
+                   rohMitschreibenGeaendert)
+    Q_PROPERTY(bool differenz READ differenz WRITE differenzSetzen NOTIFY differenzGeaendert)
+    Q_PROPERTY(bool superres READ superres WRITE superresSetzen NOTIFY superresGeaendert)
+    Q_PROPERTY(bool wasserfall READ wasserfall WRITE wasserfallSetzen NOTIFY wasserfallGeaendert)
+    Q_PROPERTY(bool ton READ ton WRITE tonSetzen NOTIFY tonGeaendert)
+    Q_PROPERTY(double tonLautstaerke READ tonLautstaerke WRITE tonLautstaerkeSetzen NOTIFY
+                   tonLautstaerkeGeaendert)
+    /// Invalid while no recording runs.
+    Q_PROPERTY(QDateTime aufnahmeSeit READ aufnahmeSeit NOTIFY aufnahmeSeitGeaendert)
+    /// Empty until a photo or video was saved.
+    Q_PROPERTY(QString letzteDatei READ letzteDatei NOTIFY letzteDateiGeaendert)
+    /// Null until the first message; never cleared afterwards.
+    Q_PROPERTY(QString meldung READ meldung NOTIFY meldungGeaendert)
+
+public:
+    /// Reads the settings, creates the pipeline and the tone generator and hands the pipeline its
+    /// first display settings. Starts no source and no timer.
+    explicit Studio(StudioTeile teile = {}, QObject* parent = nullptr);
+    ~Studio() override;
+
+    QuellenZustand zustand() const { return _zustand; }
+    const Werte& werte() const { return _werte; }
+    Palette palette() const { return _palette; }
+    bool strecken() const { return _strecken; }
+    bool glatt() const { return _glatt; }
+    bool spiegeln() const { return _spiegeln; }
+    int drehung() const { return _drehung; }
+    bool marken() const { return _marken; }
+    bool rohMitschreiben() const { return _rohMitschreiben; }
+    bool differenz() const { return _differenz; }
+    bool superres() const { return _superres; }
+    bool wasserfall() const { return _wasserfall; }
+    bool ton() const { return _ton; }
+    double tonLautstaerke() const { return _tonLautstaerke; }
+    QDateTime aufnahmeSeit() const { return _aufnahmeSeit; }
+    QString letzteDatei() const { return _letzteDatei; }
+    QString meldung() const { return _meldung; }
+
+    void paletteSetzen(Palette p);
+    void streckenSetzen(bool an);
+    void glattSetzen(bool an);
+    void spiegelnSetzen(bool an);
+    /// Stored as given; only the display settings reduce it to 0 … 3.
+    void drehungSetzen(int vierteldrehungen);
+    void markenSetzen(bool an);
+    void rohMitschreibenSetzen(bool an);
+    void differenzSetzen(bool an);
+    void superresSetzen(bool an);
+    void wasserfallSetzen(bool an);
+    void tonSetzen(bool an);
+    /// The generator gets the value held to 0 … 1; the store keeps it as given.
+    void tonLautstaerkeSetzen(double wert);
+
+    /// The picture pixel under the pointer, written by the image view.
+    std::optional<Punkt> mausPunkt() const { return _mausPunkt; }
+    void mausPunktSetzen(std::optional<Punkt> p) { _mausPunkt = p; }
+
+    const std::shared_ptr<Verarbeiter>& verarbeiter() const { return _verarbeiter; }
+    const std::shared_ptr<Tonerzeuger>& tonerzeuger() const { return _tonerzeuger; }
+    const std::shared_ptr<Bildquelle>& quelle() const { return _quelle; }
+    const Umgebung& umgebung() const { return _umgebung; }
+    bool testmodus() const { return _testmodus; }
+    QSettings& standard() { return *_standard; }
+
+    /// Chooses and starts the first source (the recording in `GLIMMWARTE_QUELLE`, none in test
+    /// mode, else the camera) and starts the readout timer.
+    void starten();
+    /// Stops the current source, then starts `neu`.
+    void quelleWechseln(std::shared_ptr<Bildquelle> neu);
+    /// Back to the live camera; does nothing in test mode.
+    void zurKamera();
+
+    /// Saves a photo of what the pipeline last produced; gives the PNG's path.
+    std::optional<QString> foto();
+    void aufnahmeUmschalten();
+    void aufnahmeStarten();
+    /// Takes the recorder away from the pipeline and lets it finish in the background.
+    void aufnahmeStoppen();
+    /// Reveals the last saved file in the file manager, or opens the output folder.
+    void ordnerZeigen();
+    /// The output folder, created on every read (a failure shows at the next write).
+    QString ordner() const;
+    /// "Glimmwarte_<art>_<date and time>", with "_2", "_3", … when a file of that name with one of
+    /// `endungen` already exists in the output folder.
+    QString dateiname(const QString& art, const QStringList& endungen) const;
+
+    /// One refresh of `werte`; the timer calls it every 0.25 s.
+    void zahlenAuffrischen();
+
+    /// The way out: tone off, a running recording finished (waiting until its file is complete,
+    /// however long that takes), then the source stopped.
+    void herunterfahren();
+
+signals:
+    void zustandGeaendert();
+    void werteGeaendert();
+    void paletteGeaendert();
+    void streckenGeaendert();
+    void glattGeaendert();
+    void spiegelnGeaendert();
+    void drehungGeaendert();
+    void markenGeaendert();
+    void rohMitschreibenGeaendert();
+    void differenzGeaendert();
+    void superresGeaendert();
+    void wasserfallGeaendert();
+    void tonGeaendert();
+    void tonLautstaerkeGeaendert();
+    void aufnahmeSeitGeaendert();
+    void letzteDateiGeaendert();
+    void meldungGeaendert();
+
+private:
+    void einstellungenLesen();
+    void uebernehmen();
+    void tonUmschalten();
+    void melden(const QString& text);
+    void zustandSetzen(const QuellenZustand& z);
+    void letzteDateiSetzen(const QString& pfad);
+    void aufnahmeSeitSetzen(const QDateTime& seit);
+    void aufnahmeBeendet(const QString& video, std::int64_t bilder, const std::optional<QString>& fehler,
+                         const std::optional<QString>& rohFehler);
+
+    const Umgebung _umgebung;
+    const bool _testmodus;
+    const std::shared_ptr<Uhr> _uhr;
+    const std::function<QDateTime()> _wanduhr;
+
+    QuellenZustand _zustand = QuellenZustand::sucht();
+    Werte _werte;
+    Palette _palette = Palette::eisen;
+    bool _strecken = true;
+    bool _glatt = false;
+    bool _spiegeln = false;
+    int _drehung = 0;
+    bool _marken = true;
+    bool _rohMitschreiben = false;
+    bool _differenz = false;
+    bool _superres = false;
+    bool _wasserfall = false;
+    bool _ton = false;
+    double _tonLautstaerke = 0.25;
+    QDateTime _aufnahmeSeit;
+    QString _letzteDatei;
+    QString _meldung;
+
+    std::shared_ptr<Verarbeiter> _verarbeiter;
+    std::shared_ptr<Tonerzeuger> _tonerzeuger;
+    std::shared_ptr<Bildquelle> _quelle;
+    std::unique_ptr<QTimer> _takt;
+    std::optional<Punkt> _mausPunkt;
+    std::unique_ptr<QSettings> _standard;
+    Uhr::Zeitpunkt _zaehlerZeit;
+    /// The running recording, also held by the pipeline while it feeds it.
+    std::shared_ptr<Aufnahme> _aufnahme;
+    /// One per stopped recording whose file may still be finishing.
+    std::vector<std::shared_future<void>> _ausstehend;
+};
+
+} // namespace glimmwarte
