@@ -57,6 +57,11 @@ void Tonerzeuger::ziel(float hz) {
     _zustand.ziel = hz;
 }
 
+float Tonerzeuger::lautstaerke() const {
+    std::lock_guard lock(_zustand.sperre);
+    return _zustand.lautstaerke;
+}
+
 void Tonerzeuger::lautstaerke(float wert) {
     std::lock_guard lock(_zustand.sperre);
     _zustand.lautstaerke = wert;

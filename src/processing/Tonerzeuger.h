@@ -29,6 +29,7 @@ public:
     float ziel() const;
     void ziel(float hz);
     /// Target amplitude (initially 0.25); the caller keeps it within 0 … 1.
+    float lautstaerke() const;
     void lautstaerke(float wert);
 
 private:

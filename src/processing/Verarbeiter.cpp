@@ -99,6 +99,7 @@ void Verarbeiter::verarbeiten(const HikBild& bild) {
         std::lock_guard lock(sperre);
         _letztes.swap(letztes);
         _anzeige.swap(veroeffentlicht);
+        _anzeigeDarstellung = d;
         ++_zaehler;
         _aktuell.swap(aktuell);
         aufnehmer = _aufnahme;
@@ -341,6 +342,14 @@ std::optional<HikBild> Verarbeiter::letztes() const {
 std::optional<Anzeigebild> Verarbeiter::anzeige() const {
     std::lock_guard lock(sperre);
     return _anzeige;
+}
+
+std::optional<Verarbeiter::Veroeffentlichung> Verarbeiter::veroeffentlichung() const {
+    std::lock_guard lock(sperre);
+    if (!_letztes || !_anzeige) {
+        return std::nullopt;
+    }
+    return Veroeffentlichung{*_letztes, *_anzeige, _anzeigeDarstellung};
 }
 
 std::int64_t Verarbeiter::zaehler() {

@@ -63,6 +63,16 @@ public:
     void aufnahme(std::shared_ptr<Aufnehmer> aufnehmer);
     std::optional<HikBild> letztes() const;
     std::optional<Anzeigebild> anzeige() const;
+
+    /// One run's published result: the frame, the display image made from it and the settings
+    /// it was made with, which may differ from `darstellung()` once the settings changed.
+    struct Veroeffentlichung {
+        HikBild bild;
+        Anzeigebild anzeige;
+        Darstellung darstellung;
+    };
+    /// All three from one hold; absent before the first frame.
+    std::optional<Veroeffentlichung> veroeffentlichung() const;
     /// Frames published since the last call; reads and resets in one hold.
     std::int64_t zaehler();
     /// Whether a difference reference exists, so that a difference image can be shown.
@@ -142,6 +152,8 @@ private:
     Darstellung _darstellung;
     std::optional<HikBild> _letztes;
     std::optional<Anzeigebild> _anzeige;
+    /// The settings `_anzeige` was made with.
+    Darstellung _anzeigeDarstellung;
     std::int64_t _zaehler = 0;
     std::shared_ptr<Aufnehmer> _aufnahme;
     std::optional<Punkt> _fadenkreuz;

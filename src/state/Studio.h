@@ -16,8 +16,10 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -55,14 +57,14 @@ class Studio : public QObject {
     Q_PROPERTY(bool spiegeln READ spiegeln WRITE spiegelnSetzen NOTIFY spiegelnGeaendert)
     Q_PROPERTY(int drehung READ drehung WRITE drehungSetzen NOTIFY drehungGeaendert)
     Q_PROPERTY(bool marken READ marken WRITE markenSetzen NOTIFY markenGeaendert)
-    Q_PROPERTY(bool rohMitschreiben READ rohMitschreiben WRITE rohMitschreibenSetzen NOTIFY
-                   rohMitschreibenGeaendert)
+    Q_PROPERTY(
+        bool rohMitschreiben READ rohMitschreiben WRITE rohMitschreibenSetzen NOTIFY rohMitschreibenGeaendert)
     Q_PROPERTY(bool differenz READ differenz WRITE differenzSetzen NOTIFY differenzGeaendert)
     Q_PROPERTY(bool superres READ superres WRITE superresSetzen NOTIFY superresGeaendert)
     Q_PROPERTY(bool wasserfall READ wasserfall WRITE wasserfallSetzen NOTIFY wasserfallGeaendert)
     Q_PROPERTY(bool ton READ ton WRITE tonSetzen NOTIFY tonGeaendert)
-    Q_PROPERTY(double tonLautstaerke READ tonLautstaerke WRITE tonLautstaerkeSetzen NOTIFY
-                   tonLautstaerkeGeaendert)
+    Q_PROPERTY(
+        double tonLautstaerke READ tonLautstaerke WRITE tonLautstaerkeSetzen NOTIFY tonLautstaerkeGeaendert)
     /// Invalid while no recording runs.
     Q_PROPERTY(QDateTime aufnahmeSeit READ aufnahmeSeit NOTIFY aufnahmeSeitGeaendert)
     /// Empty until a photo or video was saved.
@@ -169,15 +171,25 @@ signals:
     void meldungGeaendert();
 
 private:
+    /// A stopped recording until its completion reached the main thread.
+    struct Beendend {
+        std::shared_ptr<Aufnahme> aufnahme;
+        std::shared_future<void> fertig;
+    };
+
     void einstellungenLesen();
+    /// Assigns a setting; when it changed, rebuilds the display settings, stores it under
+    /// `schluessel` (unless null) and notifies.
+    template <typename T>
+    void einstellen(T& feld, T neu, const char* schluessel, void (Studio::*geaendert)());
     void uebernehmen();
     void tonUmschalten();
     void melden(const QString& text);
     void zustandSetzen(const QuellenZustand& z);
     void letzteDateiSetzen(const QString& pfad);
     void aufnahmeSeitSetzen(const QDateTime& seit);
-    void aufnahmeBeendet(const QString& video, std::int64_t bilder, const std::optional<QString>& fehler,
-                         const std::optional<QString>& rohFehler);
+    void aufnahmeBeendet(Aufnahme* aufnahme, const std::filesystem::path& video, std::int64_t bilder,
+                         const std::optional<std::string>& fehler);
 
     const Umgebung _umgebung;
     const bool _testmodus;
@@ -208,11 +220,12 @@ private:
     std::unique_ptr<QTimer> _takt;
     std::optional<Punkt> _mausPunkt;
     std::unique_ptr<QSettings> _standard;
+    /// Holds the test store when the named one cannot be opened.
+    std::unique_ptr<QTemporaryDir> _ersatzOrdner;
     Uhr::Zeitpunkt _zaehlerZeit;
     /// The running recording, also held by the pipeline while it feeds it.
     std::shared_ptr<Aufnahme> _aufnahme;
-    /// One per stopped recording whose file may still be finishing.
-    std::vector<std::shared_future<void>> _ausstehend;
+    std::vector<Beendend> _beendend;
 };
 
 } // namespace glimmwarte

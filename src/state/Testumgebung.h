@@ -16,7 +16,9 @@ namespace Testumgebung {
 const Umgebung& env();
 /// True exactly when `GLIMMWARTE_TEST` is "1"; "true", " 1", "1.0" and the empty text are not.
 bool aktiv(const Umgebung& umgebung);
-inline bool aktiv() { return aktiv(env()); }
+inline bool aktiv() {
+    return aktiv(env());
+}
 
 } // namespace Testumgebung
 

@@ -1,0 +1,496 @@
+#include "state/Studio.h"
+
+#include "audio/PortAudioAusgabe.h"
+#include "output/Aufnahme.h"
+#include "output/Zeichner.h"
+#include "sources/DateiQuelle.h"
+#include "sources/KameraQuelle.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusPendingCallWatcher>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace glimmwarte {
+
+namespace {
+
+/// Work for the main thread, from any thread. A task posted after the event loop ended never runs.
+void posten(Aufgabe aufgabe) {
+    QMetaObject::invokeMethod(qApp, std::move(aufgabe), Qt::QueuedConnection);
+}
+
+std::filesystem::path alsPfad(const QString& pfad) {
+    return std::filesystem::path(QFile::encodeName(pfad).toStdString());
+}
+
+// The INI store keeps no types: another process reads every value back as text. A value counts
+// only when its text has the stored form.
+std::optional<bool> alsBool(const QVariant& v) {
+    const QString text = v.toString();
+    if (text == QLatin1String("true")) {
+        return true;
+    }
+    if (text == QLatin1String("false")) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> alsInt(const QVariant& v) {
+    bool ok = false;
+    const int wert = v.toString().toInt(&ok);
+    return ok ? std::optional<int>(wert) : std::nullopt;
+}
+
+std::optional<double> alsDouble(const QVariant& v) {
+    bool ok = false;
+    const double wert = v.toString().toDouble(&ok);
+    return ok && std::isfinite(wert) ? std::optional<double>(wert) : std::nullopt;
+}
+
+float geklemmt(double wert) {
+    const auto f = static_cast<float>(wert);
+    if (!(f > 0.0f)) {
+        return 0.0f;
+    }
+    return f > 1.0f ? 1.0f : f;
+}
+
+} // namespace
+
+Studio::Studio(StudioTeile teile, QObject* parent)
+    : QObject(parent), _umgebung(std::move(teile.umgebung)), _testmodus(Testumgebung::aktiv(_umgebung)),
+      _uhr(std::move(teile.uhr)), _wanduhr(std::move(teile.wanduhr)) {
+    _verarbeiter = Verarbeiter::erzeugen(posten, [](std::string_view wort) {
+        const QByteArray quelle(wort.data(), static_cast<qsizetype>(wort.size()));
+        return QCoreApplication::translate("Verarbeiter", quelle.constData()).toStdString();
+    });
+    auto ausgabe = teile.tonausgabe ? std::move(teile.tonausgabe) : std::make_unique<PortAudioAusgabe>();
+    _tonerzeuger = std::make_shared<Tonerzeuger>(_testmodus, std::move(ausgabe));
+    _zaehlerZeit = _uhr->jetzt();
+
+    if (_testmodus) {
+        _standard = std::make_unique<QSettings>(QStringLiteral(GLIMMWARTE_APP_ID ".test"));
+        if (!_standard->isWritable() || _standard->status() != QSettings::NoError) {
+            // Never the user's real store: a throwaway one instead.
+            _ersatzOrdner = std::make_unique<QTemporaryDir>();
+            _standard = std::make_unique<QSettings>(
+                _ersatzOrdner->filePath(QStringLiteral("einstellungen.conf")), QSettings::IniFormat);
+        }
+        _standard->clear();
+    } else {
+        _standard = std::make_unique<QSettings>(QStringLiteral(GLIMMWARTE_APP_ID));
+    }
+    einstellungenLesen();
+    _tonerzeuger->lautstaerke(geklemmt(_tonLautstaerke));
+    uebernehmen();
+}
+
+Studio::~Studio() {
+    if (_quelle) {
+        _quelle->stoppen();
+    }
+    _tonerzeuger->stoppen();
+}
+
+void Studio::einstellungenLesen() {
+    QSettings& s = *_standard;
+    if (const auto id = s.value(QStringLiteral("palette")).toString().toStdString(); !id.empty()) {
+        _palette = Palette::ausId(id).value_or(Palette::eisen);
+    }
+    _strecken = alsBool(s.value(QStringLiteral("strecken"))).value_or(true);
+    _glatt = alsBool(s.value(QStringLiteral("glatt"))).value_or(false);
+    _spiegeln = alsBool(s.value(QStringLiteral("spiegeln"))).value_or(false);
+    _drehung = alsInt(s.value(QStringLiteral("drehung"))).value_or(0);
+    _marken = alsBool(s.value(QStringLiteral("marken"))).value_or(true);
+    _rohMitschreiben = alsBool(s.value(QStringLiteral("roh"))).value_or(false);
+    _tonLautstaerke = alsDouble(s.value(QStringLiteral("lautstaerke"))).value_or(0.25);
+}
+
+template <typename T>
+void Studio::einstellen(T& feld, T neu, const char* schluessel, void (Studio::*geaendert)()) {
+    if (feld == neu) {
+        return;
+    }
+    feld = neu;
+    uebernehmen();
+    if (schluessel) {
+        _standard->setValue(QLatin1String(schluessel), neu);
+    }
+    emit(this->*geaendert)();
+}
+
+void Studio::paletteSetzen(Palette p) {
+    if (p == _palette) {
+        return;
+    }
+    _palette = p;
+    uebernehmen();
+    _standard->setValue(QStringLiteral("palette"), QString::fromUtf8(p.id().data(), p.id().size()));
+    emit paletteGeaendert();
+}
+
+void Studio::streckenSetzen(bool an) {
+    einstellen(_strecken, an, "strecken", &Studio::streckenGeaendert);
+}
+
+void Studio::glattSetzen(bool an) {
+    einstellen(_glatt, an, "glatt", &Studio::glattGeaendert);
+}
+
+void Studio::spiegelnSetzen(bool an) {
+    einstellen(_spiegeln, an, "spiegeln", &Studio::spiegelnGeaendert);
+}
+
+void Studio::drehungSetzen(int vierteldrehungen) {
+    einstellen(_drehung, vierteldrehungen, "drehung", &Studio::drehungGeaendert);
+}
+
+void Studio::markenSetzen(bool an) {
+    einstellen(_marken, an, "marken", &Studio::markenGeaendert);
+}
+
+void Studio::differenzSetzen(bool an) {
+    einstellen(_differenz, an, nullptr, &Studio::differenzGeaendert);
+}
+
+void Studio::superresSetzen(bool an) {
+    einstellen(_superres, an, nullptr, &Studio::superresGeaendert);
+}
+
+void Studio::wasserfallSetzen(bool an) {
+    einstellen(_wasserfall, an, nullptr, &Studio::wasserfallGeaendert);
+}
+
+void Studio::rohMitschreibenSetzen(bool an) {
+    const bool anders = an != _rohMitschreiben;
+    _rohMitschreiben = an;
+    _standard->setValue(QStringLiteral("roh"), an);
+    if (anders) {
+        emit rohMitschreibenGeaendert();
+    }
+}
+
+void Studio::tonSetzen(bool an) {
+    if (an == _ton) {
+        return;
+    }
+    _ton = an;
+    tonUmschalten();
+    emit tonGeaendert();
+}
+
+void Studio::tonLautstaerkeSetzen(double wert) {
+    const bool anders = !(wert == _tonLautstaerke);
+    _tonLautstaerke = wert;
+    _tonerzeuger->lautstaerke(geklemmt(wert));
+    _standard->setValue(QStringLiteral("lautstaerke"), wert);
+    if (anders) {
+        emit tonLautstaerkeGeaendert();
+    }
+}
+
+void Studio::uebernehmen() {
+    Darstellung d;
+    d.palette = _palette;
+    d.tabelle = _palette.tabelle();
+    d.strecken = _strecken;
+    d.ausrichtung = Ausrichtung(_drehung, _spiegeln);
+    d.glatt = _glatt;
+    d.marken = _marken;
+    d.differenz = _differenz;
+    // The difference image wins over super-resolution.
+    d.superres = _superres && !_differenz;
+    d.wasserfall = _wasserfall;
+    d.ton = _ton;
+    _verarbeiter->darstellung(d);
+}
+
+void Studio::tonUmschalten() {
+    uebernehmen();
+    if (_ton) {
+        _verarbeiter->ton(_tonerzeuger);
+        _tonerzeuger->starten();
+    } else {
+        _tonerzeuger->stoppen();
+        _verarbeiter->ton(nullptr);
+    }
+}
+
+void Studio::starten() {
+    if (const auto it = _umgebung.find(QStringLiteral("GLIMMWARTE_QUELLE")); it != _umgebung.end()) {
+        quelleWechseln(std::make_shared<DateiQuelle>(alsPfad(it->second)));
+    } else if (_testmodus) {
+        zustandSetzen(QuellenZustand::keineKamera());
+    } else {
+        quelleWechseln(std::make_shared<KameraQuelle>());
+    }
+    _takt = std::make_unique<QTimer>();
+    _takt->setInterval(250);
+    connect(_takt.get(), &QTimer::timeout, this, &Studio::zahlenAuffrischen);
+    _takt->start();
+}
+
+void Studio::quelleWechseln(std::shared_ptr<Bildquelle> neu) {
+    if (_quelle) {
+        _quelle->stoppen();
+    }
+    _quelle = std::move(neu);
+    if (!_quelle) {
+        return;
+    }
+    // Frames go straight to the pipeline on the source's queue; states reach the studio only on
+    // the main thread, and only while it exists.
+    QPointer<Studio> selbst(this);
+    _quelle->starten([verarbeiter = _verarbeiter](const HikBild& bild) { verarbeiter->verarbeiten(bild); },
+                     [selbst](const QuellenZustand& zustand) {
+                         posten([selbst, zustand] {
+                             if (Studio* studio = selbst.data()) {
+                                 studio->zustandSetzen(zustand);
+                             }
+                         });
+                     });
+}
+
+void Studio::zurKamera() {
+    if (_testmodus) {
+        return;
+    }
+    quelleWechseln(std::make_shared<KameraQuelle>());
+}
+
+QString Studio::ordner() const {
+    QString pfad;
+    if (const auto it = _umgebung.find(QStringLiteral("GLIMMWARTE_ORDNER")); it != _umgebung.end()) {
+        pfad = it->second;
+    } else if (_testmodus) {
+        pfad = QDir(QDir::tempPath()).filePath(QStringLiteral("glimmwarte-test"));
+    } else {
+        const QString filme = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+        pfad = QDir(filme.isEmpty() ? QDir::homePath() : filme).filePath(QStringLiteral("Glimmwarte"));
+    }
+    QDir().mkpath(pfad);
+    return pfad;
+}
+
+QString Studio::dateiname(const QString& art, const QStringList& endungen) const {
+    const QString basis = QStringLiteral("Glimmwarte_") + art + QLatin1Char('_') +
+                          _wanduhr().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const QDir ablage(ordner());
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? basis : basis + QLatin1Char('_') + QString::number(n);
+        const bool frei = std::none_of(endungen.begin(), endungen.end(), [&](const QString& endung) {
+            return QFileInfo::exists(ablage.filePath(name + QLatin1Char('.') + endung));
+        });
+        if (frei) {
+            return name;
+        }
+    }
+}
+
+std::optional<QString> Studio::foto() {
+    // Frame, picture and settings of one run, so that a change since cannot mismatch them.
+    const auto lauf = _verarbeiter->veroeffentlichung();
+    if (!lauf) {
+        melden(tr("Noch kein Bild"));
+        return std::nullopt;
+    }
+    const QString name = dateiname(QStringLiteral("Foto"),
+                                   {QStringLiteral("png"), QStringLiteral("json"), QStringLiteral("yuyv")});
+    const auto ergebnis = Zeichner::fotoSichern(lauf->anzeige, lauf->bild, lauf->darstellung, ordner(), name);
+    if (!ergebnis) {
+        melden(tr("Foto nicht gesichert: %1").arg(ergebnis.fehler().beschreibung));
+        return std::nullopt;
+    }
+    letzteDateiSetzen(ergebnis.wert());
+    melden(tr("Foto gesichert: %1").arg(QFileInfo(ergebnis.wert()).fileName()));
+    return ergebnis.wert();
+}
+
+void Studio::aufnahmeUmschalten() {
+    if (_aufnahmeSeit.isValid()) {
+        aufnahmeStoppen();
+    } else {
+        aufnahmeStarten();
+    }
+}
+
+void Studio::aufnahmeStarten() {
+    if (_aufnahmeSeit.isValid()) {
+        return;
+    }
+    const QString name = dateiname(QStringLiteral("Video"), {QStringLiteral("mp4"), QStringLiteral("yuyv")});
+    const QDir ablage(ordner());
+    std::optional<std::filesystem::path> roh;
+    if (_rohMitschreiben) {
+        roh = alsPfad(ablage.filePath(name + QStringLiteral(".yuyv")));
+    }
+    auto ergebnis = Aufnahme::anlegen(alsPfad(ablage.filePath(name + QStringLiteral(".mp4"))), roh);
+    if (!ergebnis) {
+        melden(tr("Aufnahme nicht gestartet: %1").arg(QString::fromStdString(ergebnis.fehler())));
+        return;
+    }
+    _aufnahme = std::move(ergebnis.wert());
+    _verarbeiter->aufnahme(_aufnahme);
+    aufnahmeSeitSetzen(_wanduhr());
+    melden(tr("Aufnahme läuft"));
+}
+
+void Studio::aufnahmeStoppen() {
+    if (!_verarbeiter->aufnahme()) {
+        return;
+    }
+    _verarbeiter->aufnahme(nullptr);
+    aufnahmeSeitSetzen({});
+    std::shared_ptr<Aufnahme> aufnahme = std::move(_aufnahme);
+    if (!aufnahme) {
+        return;
+    }
+    auto versprochen = std::make_shared<std::promise<void>>();
+    _beendend.push_back({aufnahme, versprochen->get_future().share()});
+    QPointer<Studio> selbst(this);
+    Aufnahme* schluessel = aufnahme.get();
+    aufnahme->beenden([selbst, schluessel, versprochen](const std::filesystem::path& video,
+                                                        std::int64_t bilder,
+                                                        std::optional<std::string> fehler) {
+        // On the writer's thread: the promise first, since a quitting program waits for it while
+        // its event loop no longer runs.
+        versprochen->set_value();
+        posten([selbst, schluessel, video, bilder, fehler] {
+            if (Studio* studio = selbst.data()) {
+                studio->aufnahmeBeendet(schluessel, video, bilder, fehler);
+            }
+        });
+    });
+}
+
+void Studio::aufnahmeBeendet(Aufnahme* aufnahme, const std::filesystem::path& video, std::int64_t bilder,
+                             const std::optional<std::string>& fehler) {
+    const auto it = std::find_if(_beendend.begin(), _beendend.end(),
+                                 [aufnahme](const Beendend& b) { return b.aufnahme.get() == aufnahme; });
+    if (it == _beendend.end()) {
+        return;
+    }
+    // The raw file was closed when the end began, so its error is final by now.
+    const std::optional<std::string> rohFehler = it->aufnahme->rohFehler();
+    // Its writer thread has done its last work; letting go of it here waits for nothing.
+    _beendend.erase(it);
+    if (fehler) {
+        melden(tr("Video fehlerhaft: %1").arg(QString::fromStdString(*fehler)));
+        return;
+    }
+    const QString pfad = QFile::decodeName(video.c_str());
+    letzteDateiSetzen(pfad);
+    QString text = tr("Video gesichert: %1 (%2 Bilder)").arg(QFileInfo(pfad).fileName()).arg(bilder);
+    if (rohFehler) {
+        text += tr("; Rohdaten unvollständig: %1").arg(QString::fromStdString(*rohFehler));
+    }
+    melden(text);
+}
+
+void Studio::herunterfahren() {
+    _tonerzeuger->stoppen();
+    aufnahmeStoppen();
+    for (const Beendend& b : _beendend) {
+        b.fertig.wait();
+    }
+    if (_quelle) {
+        _quelle->stoppen();
+    }
+}
+
+void Studio::ordnerZeigen() {
+    if (_letzteDatei.isEmpty()) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(ordner()));
+        return;
+    }
+    const QUrl dateiOrdner = QUrl::fromLocalFile(QFileInfo(_letzteDatei).absolutePath());
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        QDesktopServices::openUrl(dateiOrdner);
+        return;
+    }
+    QDBusMessage aufruf = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    aufruf << QStringList{QUrl::fromLocalFile(_letzteDatei).toString(QUrl::FullyEncoded)} << QString();
+    // Asynchronous: the bus may first have to start a file manager, which takes seconds.
+    auto* beobachter = new QDBusPendingCallWatcher(bus.asyncCall(aufruf), this);
+    connect(beobachter, &QDBusPendingCallWatcher::finished, this, [dateiOrdner](QDBusPendingCallWatcher* w) {
+        if (w->isError()) {
+            QDesktopServices::openUrl(dateiOrdner);
+        }
+        w->deleteLater();
+    });
+}
+
+void Studio::zahlenAuffrischen() {
+    Werte neu;
+    if (const auto letztes = _verarbeiter->letztes()) {
+        neu.metadatenOK = letztes->meta().has_value();
+        if (_mausPunkt) {
+            const Auskunft auskunft = _verarbeiter->auskunft(*_mausPunkt);
+            neu.maus = auskunft.stufe;
+            if (auskunft.text) {
+                neu.mausWert = QString::fromStdString(*auskunft.text);
+            }
+            neu.mausPunkt = _mausPunkt;
+        }
+        neu.differenzBereit = _verarbeiter->differenzBereit();
+        neu.stapelBilder = _verarbeiter->stapelBilder();
+        neu.wasserfallZeilen = _verarbeiter->wasserfallZeilen();
+        if (_ton) {
+            neu.tonFrequenz = _tonerzeuger->ziel();
+        }
+    }
+    const Uhr::Zeitpunkt jetzt = _uhr->jetzt();
+    const double d = std::chrono::duration<double>(jetzt - _zaehlerZeit).count();
+    if (d >= 1.0) {
+        neu.bilderProSekunde = std::llround(static_cast<double>(_verarbeiter->zaehler()) / d);
+        _zaehlerZeit = jetzt;
+    } else {
+        neu.bilderProSekunde = _werte.bilderProSekunde;
+    }
+    if (!(neu == _werte)) {
+        _werte = std::move(neu);
+        emit werteGeaendert();
+    }
+}
+
+void Studio::melden(const QString& text) {
+    _meldung = text;
+    emit meldungGeaendert();
+}
+
+void Studio::zustandSetzen(const QuellenZustand& z) {
+    if (z == _zustand) {
+        return;
+    }
+    _zustand = z;
+    emit zustandGeaendert();
+}
+
+void Studio::letzteDateiSetzen(const QString& pfad) {
+    _letzteDatei = pfad;
+    emit letzteDateiGeaendert();
+}
+
+void Studio::aufnahmeSeitSetzen(const QDateTime& seit) {
+    _aufnahmeSeit = seit;
+    emit aufnahmeSeitGeaendert();
+}
+
+} // namespace glimmwarte

@@ -1,0 +1,158 @@
+#include "StudioTestbett.h"
+#include "output/Ffprobe.h"
+#include "output/QtUmgebung.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace glimmwarte;
+using namespace glimmwarte::test;
+
+namespace {
+
+QString text(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+/// A studio playing a 40-frame recording into its own folder.
+struct Wiedergabe {
+    Einstellungsordner einstellungen;
+    TempOrdner ordner;
+    std::unique_ptr<Aufbau> a;
+
+    Wiedergabe() {
+        aufnahmeSchreiben(ordner / "quelle.yuyv", 40, [](int n) { return szenenRahmen(n); });
+        std::filesystem::create_directory(ordner / "ablage");
+        a = std::make_unique<Aufbau>(Umgebung{{"GLIMMWARTE_QUELLE", text(ordner / "quelle.yuyv")},
+                                              {"GLIMMWARTE_ORDNER", text(ordner / "ablage")},
+                                              {"GLIMMWARTE_TEST", "1"}});
+        studio().starten();
+        EXPECT_TRUE(warteAuf([this] { return studio().verarbeiter()->letztes().has_value(); }));
+        EXPECT_EQ(studio().zustand(), QuellenZustand::datei("quelle.yuyv"));
+    }
+    ~Wiedergabe() { studio().herunterfahren(); }
+    Studio& studio() { return *a->studio; }
+
+    /// Records for about `ms` milliseconds and waits for the finished message.
+    void aufnehmen(int ms) {
+        studio().aufnahmeUmschalten();
+        EXPECT_EQ(studio().meldung(), "Aufnahme läuft");
+        EXPECT_TRUE(studio().aufnahmeSeit().isValid());
+        QElapsedTimer uhr;
+        uhr.start();
+        warteAuf([&] { return uhr.elapsed() >= ms; });
+        studio().aufnahmeUmschalten();
+        EXPECT_FALSE(studio().aufnahmeSeit().isValid());
+        EXPECT_TRUE(warteAuf([this] { return !studio().meldung().startsWith("Aufnahme"); }, 60));
+    }
+};
+
+/// The frame count the message names.
+int bilderInMeldung(const QString& meldung) {
+    const auto treffer =
+        QRegularExpression(R"(^Video gesichert: (Glimmwarte_Video_[0-9_-]+\.mp4) \(([0-9]+) Bilder\))")
+            .match(meldung);
+    return treffer.hasMatch() ? treffer.captured(2).toInt() : -1;
+}
+
+int gezaehlteBilder(const QString& mp4) {
+    const QJsonObject bericht = ffprobe(mp4);
+    const QJsonArray stroeme = bericht["streams"].toArray();
+    return stroeme.isEmpty() ? -1 : stroeme[0].toObject()["nb_read_frames"].toString().toInt();
+}
+
+} // namespace
+
+TEST(StudioAufnahme, ZweimalUmschaltenSichertEinVideoMitAllenBildern) {
+    Wiedergabe w;
+    w.aufnehmen(1200);
+    const QString meldung = w.studio().meldung();
+    const int bilder = bilderInMeldung(meldung);
+    ASSERT_GT(bilder, 10) << meldung.toStdString();
+    const QString mp4 = w.studio().letzteDatei();
+    EXPECT_TRUE(meldung.contains(QFileInfo(mp4).fileName()));
+    EXPECT_EQ(gezaehlteBilder(mp4), bilder);
+    EXPECT_FALSE(QFileInfo::exists(QString(mp4).replace(".mp4", ".yuyv")));
+    // Starting while one runs does nothing.
+    w.studio().aufnahmeStarten();
+    const QDateTime seit = w.studio().aufnahmeSeit();
+    w.studio().aufnahmeStarten();
+    EXPECT_EQ(w.studio().aufnahmeSeit(), seit);
+    w.studio().aufnahmeStoppen();
+}
+
+TEST(StudioAufnahme, RohdatenLiegenMitGleichemNamenDaneben) {
+    Wiedergabe w;
+    w.studio().rohMitschreibenSetzen(true);
+    w.aufnehmen(800);
+    const int bilder = bilderInMeldung(w.studio().meldung());
+    ASSERT_GT(bilder, 0) << w.studio().meldung().toStdString();
+    const QFileInfo roh(QString(w.studio().letzteDatei()).replace(".mp4", ".yuyv"));
+    ASSERT_TRUE(roh.exists());
+    EXPECT_EQ(roh.size(), qint64(bilder) * HikBild::rohBytes);
+}
+
+TEST(StudioAufnahme, NichtAnlegbareRohdateiWirdGenannt) {
+    Wiedergabe w;
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    // A link into nowhere: the name looks free, but the raw file cannot be created. Both seconds
+    // around now are covered.
+    for (int s = 0; s <= 2; ++s) {
+        const QString name = "Glimmwarte_Video_" + jetzt.addSecs(s).toString("yyyy-MM-dd_HH-mm-ss") + ".yuyv";
+        std::filesystem::create_symlink("/nonexistent/glimmwarte/roh.yuyv",
+                                        w.ordner / "ablage" / name.toStdString());
+    }
+    w.studio().rohMitschreibenSetzen(true);
+    w.studio().aufnahmeStarten();
+    EXPECT_TRUE(w.studio().meldung().startsWith(
+        "Aufnahme nicht gestartet: Die Rohdatei konnte nicht angelegt werden"))
+        << w.studio().meldung().toStdString();
+    EXPECT_FALSE(w.studio().aufnahmeSeit().isValid());
+    EXPECT_EQ(w.studio().verarbeiter()->aufnahme(), nullptr);
+}
+
+TEST(StudioAufnahme, AbgebrocheneRohdatenStehenInDerMeldung) {
+    Wiedergabe w;
+    w.studio().rohMitschreibenSetzen(true);
+    // Files may grow to 1 MB: the raw copy stops after ten frames, the video stays below.
+    rlimit alt{};
+    getrlimit(RLIMIT_FSIZE, &alt);
+    const auto altesSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit grenze = alt;
+    grenze.rlim_cur = 1 << 20;
+    setrlimit(RLIMIT_FSIZE, &grenze);
+    w.aufnehmen(1200);
+    setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, altesSignal);
+
+    const QString meldung = w.studio().meldung();
+    EXPECT_GT(bilderInMeldung(meldung), 10) << meldung.toStdString();
+    EXPECT_TRUE(
+        meldung.endsWith("; Rohdaten unvollständig: Die Rohdatei konnte nicht weitergeschrieben werden "
+                         "(File too large)."))
+        << meldung.toStdString();
+}
+
+TEST(StudioAufnahme, BeendenWaehrendDerAufnahmeHinterlaesstEinGanzesVideo) {
+    Wiedergabe w;
+    w.studio().aufnahmeStarten();
+    QElapsedTimer uhr;
+    uhr.start();
+    warteAuf([&] { return uhr.elapsed() >= 800; });
+    const QString mp4 = QDir(text(w.ordner / "ablage")).entryList({"*.mp4"}).value(0);
+    ASSERT_FALSE(mp4.isEmpty());
+    // The event loop does not run again: the way out must wait on its own.
+    w.studio().herunterfahren();
+    const QJsonObject bericht = ffprobe(text(w.ordner / "ablage" / mp4.toStdString()));
+    const QJsonArray stroeme = bericht["streams"].toArray();
+    ASSERT_EQ(stroeme.size(), 1) << "ffprobe could not read the file";
+    const int bilder = stroeme[0].toObject()["nb_read_frames"].toString().toInt();
+    EXPECT_GT(bilder, 5);
+    EXPECT_EQ(bericht["packets"].toArray().size(), bilder);
+}

@@ -1,0 +1,69 @@
+#include "StudioTestbett.h"
+
+#include "frames/RohRahmen.h"
+#include "tools/Szene.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace glimmwarte::test {
+
+float Tonprotokoll::spitze(std::size_t n) {
+    std::vector<float> puffer(n);
+    rueckruf(puffer.data(), n);
+    float groesste = 0.0f;
+    for (const float v : puffer) {
+        groesste = std::max(groesste, std::fabs(v));
+    }
+    return groesste;
+}
+
+Einstellungsordner::Einstellungsordner() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(pfad().string()));
+}
+
+void Einstellungsordner::schreiben(const std::string& ini) const {
+    std::ofstream(normaleDatei()) << ini;
+}
+
+Aufbau::Aufbau(Umgebung umgebung, std::shared_ptr<Uhr> uhr, std::function<QDateTime()> wanduhr) {
+    StudioTeile teile;
+    teile.umgebung = std::move(umgebung);
+    teile.tonausgabe = std::make_unique<ZaehlendeAusgabe>(ton);
+    teile.uhr = std::move(uhr);
+    if (wanduhr) {
+        teile.wanduhr = std::move(wanduhr);
+    }
+    studio = std::make_unique<Studio>(std::move(teile));
+}
+
+std::vector<std::uint8_t> szenenRahmen(int n, bool ohneKennzeile) {
+    static const Szene szene(3);
+    const auto marke = ohneKennzeile ? Kennzeile::Marke::ungueltig : Kennzeile::Marke::normal;
+    return rohRahmen(szene.werte(n), szene.kennzeile(n, marke));
+}
+
+HikBild szenenBild(int n, bool ohneKennzeile) {
+    const auto roh = szenenRahmen(n, ohneKennzeile);
+    return *HikBild::dekodieren(roh, HikBild::zeilenBytes);
+}
+
+bool warteAuf(const std::function<bool()>& bedingung, int sekunden) {
+    QDeadlineTimer frist(sekunden * 1000);
+    while (!bedingung()) {
+        if (frist.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+} // namespace glimmwarte::test
