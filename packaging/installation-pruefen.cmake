@@ -53,6 +53,7 @@ erwarte("${UDEV}/70-glimmwarte.rules" "70-glimmwarte.rules")
 file(GLOB_RECURSE vorhanden LIST_DIRECTORIES false "${ZIEL}/*")
 list(REMOVE_ITEM vorhanden ${erwartet})
 foreach(datei ${vorhanden})
+  string(REPLACE "${ZIEL}" "" datei "${datei}")
   set(fehler "${fehler}\n  not expected: ${datei}")
 endforeach()
 
