@@ -1,0 +1,42 @@
+#include "ui/Befehle.h"
+
+#include "state/Studio.h"
+
+#include <QKeySequence>
+
+namespace glimmwarte {
+
+Befehle::Befehle(Studio& studio, QObject* parent)
+    : QObject(parent), rohaufnahmeOeffnen(new QAction(tr("Rohaufnahme öffnen …"), this)),
+      ablageZeigen(new QAction(tr("Ablage zeigen"), this)), beenden(new QAction(tr("Beenden"), this)),
+      foto(new QAction(tr("Foto"), this)), video(new QAction(this)), aktualisieren(new QAction(this)),
+      ueber(new QAction(tr("Über Glimmwarte"), this)) {
+    rohaufnahmeOeffnen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    beenden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    beenden->setMenuRole(QAction::QuitRole);
+    ueber->setMenuRole(QAction::AboutRole);
+    foto->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    video->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    for (QAction* a : {rohaufnahmeOeffnen, beenden, foto, video}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    foto->setToolTip(tr("Foto sichern (%1)").arg(tastenText(foto)));
+    video->setToolTip(tr("Video aufnehmen oder stoppen (%1)").arg(tastenText(video)));
+    ablageZeigen->setToolTip(tr("Ablage im Dateimanager zeigen"));
+
+    connect(foto, &QAction::triggered, &studio, [&studio] { studio.foto(); });
+    connect(video, &QAction::triggered, &studio, &Studio::aufnahmeUmschalten);
+    connect(ablageZeigen, &QAction::triggered, &studio, &Studio::ordnerZeigen);
+
+    const auto videoText = [this, &studio] {
+        video->setText(studio.aufnahmeSeit().isValid() ? tr("Video stoppen") : tr("Video aufnehmen"));
+    };
+    videoText();
+    connect(&studio, &Studio::aufnahmeSeitGeaendert, this, videoText);
+}
+
+QString Befehle::tastenText(const QAction* aktion) {
+    return aktion->shortcut().toString(QKeySequence::NativeText);
+}
+
+} // namespace glimmwarte
