@@ -84,6 +84,7 @@ private slots:
     void mausMeldetBildpunkte();
     void verlassenMeldetNichts();
     void linieFolgtDerVierPixelRegel();
+    void rechteTasteStoertDasZiehenNicht();
     void ziehenOhneLinienstart_data();
     void ziehenOhneLinienstart();
     void ebenen_data();
@@ -313,6 +314,27 @@ void BildAnsichtTest::linieFolgtDerVierPixelRegel() {
     mausEreignis(ansicht, QEvent::MouseMove, mitteVon({40, 40}), Qt::NoButton, Qt::LeftButton);
     QCOMPARE(mitschrift.linien.size(), bisher);
     QCOMPARE(mitschrift.maus.back(), std::optional(Punkt(40, 40)));
+}
+
+void BildAnsichtTest::rechteTasteStoertDasZiehenNicht() {
+    Mitschrift mitschrift;
+    BildAnsicht ansicht(nullptr);
+    mitschrift.verbinden(ansicht);
+    ansicht.resize(mausGroesse);
+    Anzeigebild a = flach();
+    a.linie = Linienzug({16, 96}, {239, 96});
+    ansicht.zeigen(a, darstellung());
+
+    // The right button pressed and let go during a drag neither moves its start nor ends it.
+    QTest::mousePress(&ansicht, Qt::LeftButton, {}, mitteVon({10, 10}));
+    QTest::mousePress(&ansicht, Qt::RightButton, {}, mitteVon({30, 30}));
+    mausEreignis(ansicht, QEvent::MouseMove, mitteVon({14, 12}), Qt::NoButton,
+                 Qt::LeftButton | Qt::RightButton);
+    QTest::mouseRelease(&ansicht, Qt::RightButton, {}, mitteVon({14, 12}));
+    mausEreignis(ansicht, QEvent::MouseMove, mitteVon({10, 20}), Qt::NoButton, Qt::LeftButton);
+    QTest::mouseRelease(&ansicht, Qt::LeftButton, {}, mitteVon({10, 20}));
+    QCOMPARE(mitschrift.linien,
+             (std::vector<Linienzug>{Linienzug({10, 10}, {14, 12}), Linienzug({10, 10}, {10, 20})}));
 }
 
 void BildAnsichtTest::ziehenOhneLinienstart_data() {
