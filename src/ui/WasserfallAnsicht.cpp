@@ -6,6 +6,7 @@
 #include "processing/Wasserfallempfaenger.h"
 
 #include <QPainter>
+#include <QPalette>
 #include <QResizeEvent>
 
 namespace glimmwarte {
