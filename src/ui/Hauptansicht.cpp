@@ -1,0 +1,117 @@
+#include "ui/Hauptansicht.h"
+
+#include "state/Studio.h"
+#include "ui/BildAnsicht.h"
+#include "ui/Farbskala.h"
+#include "ui/Seitenleiste.h"
+#include "ui/WasserfallAnsicht.h"
+#include "ui/Zustandshinweis.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace glimmwarte {
+
+namespace {
+
+QFrame* trennlinie(QFrame::Shape form, QWidget* eltern) {
+    auto* linie = new QFrame(eltern);
+    linie->setFrameShape(form);
+    linie->setFrameShadow(QFrame::Plain);
+    linie->setLineWidth(1);
+    return linie;
+}
+
+/// "jetzt" and "vor 10 s" over the waterfall: small white text on black at 50 %.
+QLabel* wasserfallMarke(const QString& text, QWidget* eltern) {
+    auto* l = new QLabel(text, eltern);
+    QFont f = l->font();
+    f.setPointSizeF(f.pointSizeF() * 0.8);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 128); padding: 4px;"));
+    return l;
+}
+
+} // namespace
+
+Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
+    : QWidget(parent), _studio(studio), _bildBereich(new QWidget(this)),
+      _bild(new BildAnsicht(studio.verarbeiter(), _bildBereich)), _hinweis(new Zustandshinweis(_bildBereich)),
+      _trenner(trennlinie(QFrame::HLine, this)), _wasserfallBereich(new QWidget(this)),
+      _wasserfall(new WasserfallAnsicht(studio.verarbeiter(), _wasserfallBereich)),
+      _farbskala(new Farbskala(studio, this)), _leiste(new QScrollArea(this)),
+      _seitenleiste(new Seitenleiste(studio, befehle)) {
+    // The pointer sets the readout and the crosshair; a drag sets the profile line.
+    QPointer<Studio> s(&studio);
+    _bild->maus = [s](std::optional<Punkt> p) {
+        if (s) {
+            s->mausPunktSetzen(p);
+            s->verarbeiter()->fadenkreuz(p);
+        }
+    };
+    _bild->linieGezogen = [s](Linienzug linie) {
+        if (s) {
+            s->verarbeiter()->linie(linie);
+        }
+    };
+
+    _bildBereich->setMinimumSize(512, 384);
+    _bildBereich->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* ueberBild = new QGridLayout(_bildBereich);
+    ueberBild->setContentsMargins(0, 0, 0, 0);
+    ueberBild->addWidget(_bild, 0, 0);
+    ueberBild->addWidget(_hinweis, 0, 0, Qt::AlignCenter);
+
+    _wasserfallBereich->setFixedHeight(170);
+    auto* ueberWasserfall = new QGridLayout(_wasserfallBereich);
+    ueberWasserfall->setContentsMargins(0, 0, 0, 0);
+    ueberWasserfall->addWidget(_wasserfall, 0, 0);
+    ueberWasserfall->addWidget(wasserfallMarke(tr("jetzt"), _wasserfallBereich), 0, 0, Qt::AlignTop | Qt::AlignLeft);
+    ueberWasserfall->addWidget(wasserfallMarke(tr("vor 10 s"), _wasserfallBereich), 0, 0,
+                               Qt::AlignBottom | Qt::AlignLeft);
+
+    auto* spalte = new QVBoxLayout;
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    spalte->addWidget(_bildBereich, 1);
+    spalte->addWidget(_trenner);
+    spalte->addWidget(_wasserfallBereich);
+
+    // The sidebar is taller than the window: it scrolls, and only vertically.
+    _leiste->setWidget(_seitenleiste);
+    _leiste->setWidgetResizable(true);
+    _leiste->setFrameShape(QFrame::NoFrame);
+    _leiste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _leiste->setFixedWidth(270);
+    _leiste->setMinimumHeight(0);
+
+    auto* zeile = new QHBoxLayout(this);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(0);
+    zeile->addLayout(spalte, 1);
+    zeile->addWidget(_farbskala);
+    zeile->addWidget(trennlinie(QFrame::VLine, this));
+    zeile->addWidget(_leiste);
+
+    connect(&studio, &Studio::zustandGeaendert, this, [this] { _hinweis->zeigen(_studio.zustand()); });
+    connect(&studio, &Studio::wasserfallGeaendert, this, &Hauptansicht::wasserfallZeigen);
+    _hinweis->zeigen(studio.zustand());
+    wasserfallZeigen();
+}
+
+QSize Hauptansicht::minimumSizeHint() const {
+    return QWidget::minimumSizeHint().expandedTo(QSize(860, 480));
+}
+
+void Hauptansicht::wasserfallZeigen() {
+    const bool an = _studio.wasserfall();
+    _trenner->setVisible(an);
+    _wasserfallBereich->setVisible(an);
+}
+
+} // namespace glimmwarte

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "sources/QuellenZustand.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace glimmwarte {
+
+/// What lies over the picture for a source state: a symbol and a text, or nothing while pictures
+/// arrive.
+struct Hinweisinhalt {
+    /// The freedesktop icon name and the bundled fallback.
+    QString symbol;
+    QString ersatz;
+    QString text;
+    /// Only while the camera may not be used: a button to the access help.
+    bool hilfeKnopf = false;
+};
+std::optional<Hinweisinhalt> hinweisFuer(const QuellenZustand& zustand);
+
+/// The German help page on camera access: the installed one, else the one in the source tree.
+QString hilfeSeite();
+
+/// The status hint laid over the image area: white on black at 40 %, rounded.
+class Zustandshinweis : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Zustandshinweis(QWidget* parent = nullptr);
+    void zeigen(const QuellenZustand& zustand);
+    QString text() const { return _text->text(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QLabel* _symbol;
+    QLabel* _text;
+    QPushButton* _hilfe;
+};
+
+} // namespace glimmwarte

@@ -1,0 +1,304 @@
+#include "StudioTestbett.h"
+#include "sources/DateiQuelle.h"
+#include "state/Studio.h"
+#include "ui/Aktualisierung.h"
+#include "ui/Befehle.h"
+#include "ui/Farbskala.h"
+#include "ui/Hauptansicht.h"
+#include "ui/Hauptfenster.h"
+#include "ui/Start.h"
+#include "ui/Zustandshinweis.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+using namespace glimmwarte;
+using namespace glimmwarte::test;
+
+namespace {
+
+QString text(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+/// Catches what the window would hand to the desktop.
+class Oeffner : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void oeffnen(const QUrl& url) { urls.append(url); }
+};
+
+} // namespace
+
+class HauptfensterTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Einstellungsordner> einstellungen;
+    std::unique_ptr<TempOrdner> ordner;
+    std::unique_ptr<Aufbau> aufbau;
+    std::unique_ptr<Hauptfenster> fenster;
+    Oeffner oeffner;
+
+    Studio& studio() { return *aufbau->studio; }
+
+    void aufbauen(Umgebung umgebung = {}, bool testmodus = true) {
+        if (testmodus) {
+            umgebung.emplace("GLIMMWARTE_TEST", "1");
+        }
+        umgebung.emplace("GLIMMWARTE_ORDNER", text(*ordner / "ablage"));
+        aufbau = std::make_unique<Aufbau>(std::move(umgebung));
+        fenster = std::make_unique<Hauptfenster>(studio());
+        fenster->show();
+        QApplication::setActiveWindow(fenster.get());
+        QVERIFY(QTest::qWaitForWindowActive(fenster.get()));
+    }
+
+private slots:
+    void cleanupTestCase() {
+        QDesktopServices::unsetUrlHandler("appstream");
+        QDesktopServices::unsetUrlHandler("file");
+    }
+
+    void initTestCase() {
+        QDesktopServices::setUrlHandler("appstream", &oeffner, "oeffnen");
+        QDesktopServices::setUrlHandler("file", &oeffner, "oeffnen");
+        // The checks read German: the source language, with Qt's German key names.
+        QCOMPARE(Start::sprachenLaden(*qApp, {"de-DE"}), QString("de"));
+    }
+
+    void init() {
+        einstellungen = std::make_unique<Einstellungsordner>();
+        ordner = std::make_unique<TempOrdner>();
+        oeffner.urls.clear();
+    }
+
+    void cleanup() {
+        fenster.reset();
+        if (aufbau) {
+            studio().herunterfahren();
+        }
+        aufbau.reset();
+        ordner.reset();
+        einstellungen.reset();
+    }
+
+    void titelGroesseUndMenues() {
+        aufbauen();
+        QCOMPARE(fenster->windowTitle(), QString("Glimmwarte"));
+        QStringList menues;
+        for (QAction* a : fenster->menuBar()->actions()) {
+            menues << a->text();
+        }
+        QCOMPARE(menues, (QStringList{"Datei", "Aufnahme", "Hilfe"}));
+        Befehle& b = fenster->befehle();
+        QCOMPARE(b.rohaufnahmeOeffnen->text(), QString("Rohaufnahme öffnen …"));
+        QCOMPARE(Befehle::tastenText(b.foto), QString("Strg+Umschalt+F"));
+        QCOMPARE(Befehle::tastenText(b.video), QString("Strg+Umschalt+R"));
+        QCOMPARE(b.foto->toolTip(), QString("Foto sichern (Strg+Umschalt+F)"));
+        QCOMPARE(b.ablageZeigen->toolTip(), QString("Ablage im Dateimanager zeigen"));
+        QStringList leiste;
+        for (QAction* a : fenster->werkzeugleiste()->actions()) {
+            leiste << a->text();
+        }
+        QCOMPARE(leiste, (QStringList{"Foto", "Video aufnehmen", "Ablage zeigen"}));
+    }
+
+    // The shortcuts are real key presses on the active window; an ambiguous pair would fire
+    // neither and print a warning.
+    void tastenkuerzelUndMenueLoesenDieselbeAktionAus() {
+        QTest::failOnWarning(QRegularExpression("Ambiguous"));
+        aufbauen();
+        QSignalSpy foto(fenster->befehle().foto, &QAction::triggered);
+        QTest::keyClick(fenster.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(foto.count(), 1);
+        QCOMPARE(studio().meldung(), QString("Noch kein Bild"));
+
+        studio().verarbeiter()->verarbeiten(szenenBild(0));
+        QTest::keyClick(fenster.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(studio().meldung().startsWith("Foto gesichert: Glimmwarte_Foto_"));
+
+        QTest::keyClick(fenster.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(studio().meldung(), QString("Aufnahme läuft"));
+        QCOMPARE(fenster->befehle().video->text(), QString("Video stoppen"));
+        QTest::keyClick(fenster.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!studio().aufnahmeSeit().isValid());
+        QCOMPARE(fenster->befehle().video->text(), QString("Video aufnehmen"));
+        QVERIFY(warteAuf([this] { return studio().meldung().startsWith("Video gesichert: "); }));
+
+        // The menu's items are the very same actions.
+        QMenu* aufnahme = fenster->menuBar()->actions().at(1)->menu();
+        QVERIFY(aufnahme->actions().contains(fenster->befehle().foto));
+        QVERIFY(aufnahme->actions().contains(fenster->befehle().video));
+        const int vorher = foto.count();
+        auto* knopf = fenster->findChild<QAbstractButton*>("foto");
+        QVERIFY(knopf);
+        knopf->click();
+        QCOMPARE(foto.count(), vorher + 1);
+    }
+
+    void rohaufnahmeOeffnenMitQtsEigenemDialog() {
+        aufbauen();
+        std::filesystem::create_directories(*ordner / "ablage");
+        aufnahmeSchreiben(*ordner / "ablage" / "probe.yuyv", 3, [](int n) { return szenenRahmen(n); });
+        const auto waehlen = [this](bool annehmen) {
+            QString start;
+            QStringList filter;
+            QTimer::singleShot(0, this, [&] {
+                auto* wahl = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(wahl);
+                start = wahl->directory().absolutePath();
+                filter = wahl->nameFilters();
+                if (annehmen) {
+                    wahl->selectFile(text(*ordner / "ablage" / "probe.yuyv"));
+                    static_cast<QDialog*>(wahl)->accept();
+                }
+                // A dialog that refused the file must not keep the test waiting.
+                if (wahl->isVisible()) {
+                    wahl->reject();
+                }
+            });
+            // Offscreen, a closed dialog leaves no window active.
+            QApplication::setActiveWindow(fenster.get());
+            QTest::keyClick(fenster.get(), Qt::Key_O, Qt::ControlModifier);
+            QCOMPARE(start, studio().ordner());
+            QCOMPARE(filter, QStringList{"Rohaufnahme (*.yuyv)"});
+        };
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        waehlen(false);
+        QCOMPARE(studio().quelle(), nullptr);
+        waehlen(true);
+        QVERIFY(studio().quelle() != nullptr);
+        QVERIFY(warteAuf([this] { return studio().zustand() == QuellenZustand::datei("probe.yuyv"); }));
+    }
+
+    void zustandshinweisUndGleichFolgenDemStudio() {
+        aufbauen();
+        Zustandshinweis* hinweis = fenster->ansicht()->hinweis();
+        QVERIFY(hinweis->isVisible());
+        QCOMPARE(hinweis->text(), QString("Kamera wird gesucht …"));
+        studio().starten();
+        QVERIFY(warteAuf([&] { return hinweis->text().startsWith("Keine HIKMICRO-Wärmebildkamera am USB.\n"); }));
+        QVERIFY(hinweis->isVisible());
+        aufnahmeSchreiben(*ordner / "a.yuyv", 2, [](int n) { return szenenRahmen(n); });
+        studio().quelleWechseln(std::make_shared<DateiQuelle>(*ordner / "a.yuyv"));
+        QVERIFY(warteAuf([&] { return !hinweis->isVisible(); }));
+
+        const Farbskala* skala = fenster->findChild<Farbskala*>("farbskala");
+        QVERIFY(skala);
+        QCOMPARE(skala->obenText(), QString("warm"));
+        QVERIFY(!skala->balken().gleichSichtbar());
+        QCOMPARE(skala->balken().stufen(), Farbskala::verlauf(Palette(Palette::eisen).tabelle()));
+        studio().paletteSetzen(Palette::regenbogen);
+        QCOMPARE(skala->balken().stufen(), Farbskala::verlauf(Palette(Palette::regenbogen).tabelle()));
+        studio().differenzSetzen(true);
+        QCOMPARE(skala->obenText(), QString("wärmer"));
+        QCOMPARE(skala->untenText(), QString("kälter"));
+        QVERIFY(skala->balken().gleichSichtbar());
+        studio().differenzSetzen(false);
+        QCOMPARE(skala->untenText(), QString("kalt"));
+        QVERIFY(!skala->balken().gleichSichtbar());
+        QCOMPARE(skala->balken().stufen(), Farbskala::verlauf(Palette(Palette::regenbogen).tabelle()));
+    }
+
+    void hinweiseJeZustand() {
+        using Art = QuellenZustand::Art;
+        const std::pair<QuellenZustand, QString> faelle[] = {
+            {QuellenZustand::sucht(), "Kamera wird gesucht …"},
+            {QuellenZustand::keineKamera(),
+             "Keine HIKMICRO-Wärmebildkamera am USB.\nKamera einstecken, sie wird von selbst erkannt."},
+            {QuellenZustand::kameraOhneModus(),
+             "Die Kamera bietet den Modus 256 × 196 nicht an.\nTemperaturen sind so nicht lesbar."},
+            {QuellenZustand::keineFreigabe(), "Glimmwarte darf die Kamera nicht benutzen."},
+        };
+        for (const auto& [zustand, erwartet] : faelle) {
+            const auto inhalt = hinweisFuer(zustand);
+            QVERIFY(inhalt);
+            QCOMPARE(inhalt->text, erwartet);
+            QCOMPARE(inhalt->hilfeKnopf, zustand.art() == Art::keineFreigabe);
+            QVERIFY(!QIcon(inhalt->ersatz).isNull());
+        }
+        QVERIFY(!hinweisFuer(QuellenZustand::laeuft()));
+        QVERIFY(!hinweisFuer(QuellenZustand::datei("x.yuyv")));
+        QVERIFY(QFileInfo::exists(hilfeSeite()));
+
+        Zustandshinweis hinweis;
+        hinweis.zeigen(QuellenZustand::keineFreigabe());
+        auto* knopf = hinweis.findChild<QPushButton*>("kamerazugriff");
+        QVERIFY(knopf && !knopf->isHidden());
+        knopf->click();
+        QCOMPARE(oeffner.urls.size(), 1);
+        QCOMPARE(oeffner.urls[0], QUrl::fromLocalFile(hilfeSeite()));
+        hinweis.zeigen(QuellenZustand::sucht());
+        QVERIFY(knopf->isHidden());
+    }
+
+    void mindestgroesseMitWasserfall() {
+        aufbauen();
+        studio().wasserfallSetzen(true);
+        fenster->resize(200, 200);
+        QTest::qWait(50);
+        Hauptansicht* a = fenster->ansicht();
+        QVERIFY(a->bildBereich()->width() >= 512);
+        QVERIFY(a->bildBereich()->height() >= 384);
+        QCOMPARE(a->wasserfallBereich()->height(), 170);
+        QVERIFY(a->height() >= 384 + 1 + 170);
+        QCOMPARE(a->farbskala()->width(), 62);
+        studio().wasserfallSetzen(false);
+        QTest::qWait(50);
+        QVERIFY(a->wasserfallBereich()->isHidden());
+    }
+
+    // The controls show reduced values (a turn of 5 is 90°, a volume of 1.7 is full), but must
+    // not write them back.
+    void gespeicherteWerteBleibenUnreduziert() {
+        einstellungen->schreiben("[General]\ndrehung=5\nlautstaerke=1.7\n");
+        aufbauen({}, false);
+        studio().tonSetzen(true);
+        QTest::qWait(50);
+        studio().standard().sync();
+        QCOMPARE(studio().standard().value("drehung").toString(), QString("5"));
+        QCOMPARE(studio().standard().value("lautstaerke").toString(), QString("1.7"));
+        QCOMPARE(studio().drehung(), 5);
+        QCOMPARE(studio().tonLautstaerke(), 1.7);
+    }
+
+    void aktualisierungErstBeiBedarf() {
+        aufbauen();
+        QVERIFY(!Aktualisierung::erzeugt());
+        fenster->befehle().aktualisieren->trigger();
+        QVERIFY(Aktualisierung::erzeugt());
+        QCOMPARE(oeffner.urls.size(), 1);
+        QCOMPARE(oeffner.urls[0], QUrl("appstream://" GLIMMWARTE_APP_ID));
+    }
+
+    void aktualisierungsTitelNachSprache() {
+        const std::pair<QStringList, QString> faelle[] = {
+            {{"en-US"}, "Check for Updates…"},
+            {{"fr-CH", "de-DE"}, "Rechercher des mises à jour…"},
+            {{"it"}, "Cerca aggiornamenti…"},
+            {{"es-ES"}, "Buscar actualizaciones…"},
+            {{"ja-JP"}, "アップデートを確認…"},
+            {{"zh-Hans-CN"}, "检查更新…"},
+            {{"de-DE"}, "Nach Updates suchen …"},
+            {{"pt-BR", "en"}, "Nach Updates suchen …"},
+            {{}, "Nach Updates suchen …"},
+        };
+        for (const auto& [sprachen, titel] : faelle) {
+            QCOMPARE(Aktualisierung::menueText(sprachen), titel);
+        }
+    }
+};
+
+QTEST_MAIN(HauptfensterTest)
+#include "HauptfensterTest.moc"
