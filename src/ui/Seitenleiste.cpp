@@ -209,6 +209,10 @@ QWidget* Seitenleiste::aufnahmeBauen() {
     _video->setToolTip(_befehle.video->toolTip());
     auto* inhalt = new QHBoxLayout(_video);
     inhalt->setSpacing(4);
+    inhalt->setContentsMargins(6, 0, 6, 0);
+    // As tall as its neighbour, and never smaller than its content.
+    inhalt->setSizeConstraint(QLayout::SetMinimumSize);
+    _video->setMinimumHeight(foto->sizeHint().height());
     _videoSymbol = new QLabel(_video);
     _videoSymbol->setObjectName(QStringLiteral("videoSymbol"));
     _videoText = new QLabel(_video);

@@ -138,7 +138,9 @@ private slots:
         b.studio().differenzSetzen(true);
         b.studio().wasserfallSetzen(true);
         b.studio().tonSetzen(true);
-        b.studio().foto();
+        b.bilder(1);
+        b.studio().aufnahmeStarten();
+        QVERIFY(b.studio().aufnahmeSeit().isValid());
         Seitenleiste& s = b.seite();
         QStringList titel;
         for (int i = 0; i < s.layout()->count(); ++i) {
@@ -157,6 +159,12 @@ private slots:
         for (QWidget* w : s.findChildren<QWidget*>()) {
             if (w->isVisible()) {
                 QVERIFY2(w->mapTo(&s, QPoint(w->width(), 0)).x() <= 270, qPrintable(w->objectName()));
+            }
+        }
+        // The video button's own row of symbol, word and time is not squeezed.
+        for (const QPushButton* k : s.findChildren<QPushButton*>()) {
+            if (k->layout()) {
+                QVERIFY2(k->height() >= k->layout()->minimumSize().height(), qPrintable(k->objectName()));
             }
         }
     }
