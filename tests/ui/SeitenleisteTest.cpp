@@ -75,6 +75,8 @@ private slots:
         b.bilder(1);
         b.studio().aufnahmeStarten();
         QVERIFY(b.studio().aufnahmeSeit().isValid());
+        // The longest message: a file name that cannot wrap.
+        QVERIFY(b.studio().foto());
         Seitenleiste& s = b.seite();
         QStringList titel;
         for (int i = 0; i < s.layout()->count(); ++i) {
@@ -93,6 +95,16 @@ private slots:
         for (QWidget* w : s.findChildren<QWidget*>()) {
             if (w->isVisible()) {
                 QVERIFY2(w->mapTo(&s, QPoint(w->width(), 0)).x() <= 270, qPrintable(w->objectName()));
+            }
+        }
+        // Wrapped texts break between words; no single word may be wider than its line.
+        for (const QLabel* l : s.findChildren<QLabel*>()) {
+            if (!l->isVisible() || !l->wordWrap()) {
+                continue;
+            }
+            for (const QString& wort : l->text().split(' ')) {
+                QVERIFY2(l->fontMetrics().horizontalAdvance(wort) <= l->contentsRect().width(),
+                         qPrintable(wort));
             }
         }
         // The video button's own row of symbol, word and time is not squeezed.
