@@ -1,0 +1,326 @@
+#include "ui/BildAnsicht.h"
+
+#include "output/LinksUnten.h"
+#include "output/Zeichner.h"
+#include "processing/Bildempfaenger.h"
+#include "processing/Verarbeiter.h"
+#include "ui/Farben.h"
+
+#include <QFont>
+#include <QList>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace glimmwarte {
+
+/// What the pipeline holds weakly. The view owns it and lets go of it in its destructor, so a task
+/// posted after that finds the reference expired instead of a destroyed widget.
+class BildAnsicht::Empfaenger : public Bildempfaenger {
+public:
+    explicit Empfaenger(BildAnsicht* ansicht) : _ansicht(ansicht) {}
+    void zeigen(const Anzeigebild& anzeige, const Darstellung& darstellung) override {
+        if (_ansicht != nullptr) {
+            _ansicht->zeigen(anzeige, darstellung);
+        }
+    }
+    /// For a holder that kept a strong reference past the view.
+    void loesen() { _ansicht = nullptr; }
+
+private:
+    BildAnsicht* _ansicht;
+};
+
+namespace {
+
+constexpr double ringRadius = 9;
+constexpr double etikettAbstand = 20.7;
+constexpr double etikettHoehe = 18;
+constexpr double hinweisHoehe = 22;
+/// The halo is this much wider than the stroke it lies under.
+constexpr double schattenZugabe = 1.5;
+
+/// Characters, not UTF-8 bytes: "wärmer" is 6.
+double zeichen(const std::string& text) {
+    return static_cast<double>(QString::fromStdString(text).toUcs4().size());
+}
+
+/// `striche` are dash and gap lengths in pixels; Qt counts them in pen widths.
+QPen stift(const QColor& farbe, double breite, const std::vector<double>& striche = {}) {
+    QPen pen(farbe, breite, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    if (!striche.empty()) {
+        QList<qreal> muster;
+        for (const double s : striche) {
+            muster.append(s / breite);
+        }
+        pen.setDashPattern(muster);
+    }
+    return pen;
+}
+
+/// The same path first in a wider dark pen, so that strokes stay visible on a bright picture.
+void mitSchatten(QPainter& p, const QPainterPath& pfad, const QColor& farbe, double breite,
+                 const std::vector<double>& striche = {}) {
+    p.strokePath(pfad, stift(Farben::schatten, breite + schattenZugabe, striche));
+    p.strokePath(pfad, stift(farbe, breite, striche));
+}
+
+QFont pillenSchrift() {
+    QFont schrift;
+    schrift.setPixelSize(13);
+    schrift.setBold(true);
+    return schrift;
+}
+
+} // namespace
+
+BildAnsicht::BildAnsicht(std::shared_ptr<Verarbeiter> verarbeiter, QWidget* parent)
+    : QWidget(parent), _empfaenger(std::make_shared<Empfaenger>(this)) {
+    setObjectName(QStringLiteral("bild"));
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    QPalette farben = palette();
+    farben.setColor(QPalette::Window, Qt::black);
+    setPalette(farben);
+    if (verarbeiter) {
+        verarbeiter->ansicht(_empfaenger);
+    }
+    berechnen();
+}
+
+BildAnsicht::~BildAnsicht() {
+    _empfaenger->loesen();
+    _empfaenger.reset();
+}
+
+std::weak_ptr<Bildempfaenger> BildAnsicht::empfaenger() const {
+    return _empfaenger;
+}
+
+void BildAnsicht::zeigen(const Anzeigebild& anzeige, const Darstellung& darstellung) {
+    _anzeige = anzeige;
+    _darstellung = darstellung;
+    _bild = Zeichner::alsQImage(anzeige.bild);
+    berechnen();
+    update();
+}
+
+void BildAnsicht::berechnen() {
+    const Ausrichtung ausrichtung = _darstellung.ausrichtung;
+    const LinksUnten lu(height());
+    // Bottom-left coordinates: `unten` is the picture's lowest y, `oben` its highest.
+    const QRectF r = Zeichner::einpassen(ausrichtung, QRectF(0, 0, width(), height()));
+    const double links = r.x();
+    const double rechts = r.x() + r.width();
+    const double unten = r.y();
+    const double oben = r.y() + r.height();
+    _bildRechteck = lu.rechteck(links, unten, r.width(), r.height());
+
+    _warm.reset();
+    _kalt.reset();
+    _linie.reset();
+    _kreuz.reset();
+    _hinweis.reset();
+    if (!_anzeige) {
+        return;
+    }
+    const Anzeigebild& a = *_anzeige;
+
+    const double pw = r.width() / ausrichtung.breite();
+    const double ph = r.height() / ausrichtung.hoehe();
+    // The centre of a picture pixel; overlay positions are on the 256 × 192 grid whatever the bitmap.
+    const auto mitte = [&](Punkt bildpunkt) {
+        const Punkt d = Zeichner::anzeigePunkt(bildpunkt, _darstellung);
+        return QPointF(links + (static_cast<double>(d.x) + 0.5) * pw,
+                       oben - (static_cast<double>(d.y) + 0.5) * ph);
+    };
+
+    if (_darstellung.marken && !a.hinweis) {
+        const auto marke = [&](Punkt bildpunkt, const std::string& text, const QColor& farbe) {
+            const QPointF c = mitte(bildpunkt);
+            const double cx = c.x();
+            const double cy = c.y();
+            Marke m;
+            m.mitte = lu.punkt(cx, cy);
+            m.ring.addEllipse(lu.rechteck(cx - ringRadius, cy - ringRadius, 2 * ringRadius, 2 * ringRadius));
+            m.ring.moveTo(lu.punkt(cx - 2 * ringRadius, cy));
+            m.ring.lineTo(lu.punkt(cx - ringRadius, cy));
+            m.ring.moveTo(lu.punkt(cx + ringRadius, cy));
+            m.ring.lineTo(lu.punkt(cx + 2 * ringRadius, cy));
+
+            const double b = 8 * zeichen(text) + 12;
+            double x = cx + etikettAbstand;
+            if (x + b > rechts) {
+                x = cx - etikettAbstand - b;
+            }
+            // Kept inside the picture, clear of its lower edge and of its upper one.
+            const double y = std::min(std::max(cy - ringRadius, unten + 2), oben - 20);
+            m.etikett = {lu.rechteck(x, y, b, etikettHoehe), QString::fromStdString(text), farbe};
+            return m;
+        };
+        _warm = marke(a.warm, a.warmText, Farben::rot);
+        _kalt = marke(a.kalt, a.kaltText, Farben::blau);
+    }
+
+    if (a.linie) {
+        const QPointF von = mitte(a.linie->von);
+        const QPointF bis = mitte(a.linie->bis);
+        QPainterPath pfad;
+        pfad.moveTo(lu.punkt(von.x(), von.y()));
+        pfad.lineTo(lu.punkt(bis.x(), bis.y()));
+        pfad.addEllipse(lu.punkt(von.x(), von.y()), 3, 3);
+        _linie = pfad;
+    }
+
+    if (a.fadenkreuz) {
+        const QPointF c = mitte(*a.fadenkreuz);
+        const double cx = c.x();
+        const double cy = c.y();
+        QPainterPath pfad;
+        const auto strich = [&](double x0, double y0, double x1, double y1) {
+            pfad.moveTo(lu.punkt(x0, y0));
+            pfad.lineTo(lu.punkt(x1, y1));
+        };
+        strich(cx - 12, cy, cx - 3, cy);
+        strich(cx + 3, cy, cx + 12, cy);
+        strich(cx, cy - 12, cx, cy - 3);
+        strich(cx, cy + 3, cx, cy + 12);
+        _kreuz = pfad;
+    }
+
+    if (a.hinweis) {
+        const double b = 7.5 * zeichen(*a.hinweis) + 20;
+        const double mx = (links + rechts) / 2;
+        const double my = (unten + oben) / 2;
+        _hinweis = Pille{lu.rechteck(mx - b / 2, my - hinweisHoehe / 2, b, hinweisHoehe),
+                         QString::fromStdString(*a.hinweis), Qt::white};
+    }
+}
+
+std::optional<QPointF> BildAnsicht::ringMitte(bool warm) const {
+    const auto& m = warm ? _warm : _kalt;
+    return m ? std::optional(m->mitte) : std::nullopt;
+}
+
+std::optional<QRectF> BildAnsicht::etikett(bool warm) const {
+    const auto& m = warm ? _warm : _kalt;
+    return m ? std::optional(m->etikett.rechteck) : std::nullopt;
+}
+
+std::optional<QRectF> BildAnsicht::hinweisRechteck() const {
+    return _hinweis ? std::optional(_hinweis->rechteck) : std::nullopt;
+}
+
+std::optional<Punkt> BildAnsicht::bildpunkt(QPointF qtPunkt, bool klemmen) const {
+    const Ausrichtung ausrichtung = _darstellung.ausrichtung;
+    const QRectF r = Zeichner::einpassen(ausrichtung, QRectF(0, 0, width(), height()));
+    if (r.isEmpty()) {
+        return std::nullopt;
+    }
+    // Flipping y is its own inverse, so the same helper takes a widget point bottom-left up.
+    const QPointF p = LinksUnten(height()).punkt(qtPunkt.x(), qtPunkt.y());
+    const double links = r.x();
+    const double rechts = r.x() + r.width();
+    const double unten = r.y();
+    const double oben = r.y() + r.height();
+    if (!klemmen && (p.x() < links || p.x() > rechts || p.y() < unten || p.y() > oben)) {
+        return std::nullopt;
+    }
+    const double W = ausrichtung.breite();
+    const double H = ausrichtung.hoehe();
+    // Clamped before the conversion: a point far outside must not overflow it.
+    const double dx = std::clamp(std::trunc(W * (p.x() - links) / r.width()), 0.0, W - 1);
+    const double dy = std::clamp(std::trunc(H * (oben - p.y()) / r.height()), 0.0, H - 1);
+    return ausrichtung.kamera({static_cast<std::int64_t>(dx), static_cast<std::int64_t>(dy)});
+}
+
+void BildAnsicht::melden(std::optional<Punkt> punkt) const {
+    if (maus) {
+        maus(punkt);
+    }
+}
+
+void BildAnsicht::mouseMoveEvent(QMouseEvent* ereignis) {
+    if (!(ereignis->buttons() & Qt::LeftButton)) {
+        melden(bildpunkt(ereignis->position(), false));
+        return;
+    }
+    // A drag keeps following the edge when it leaves the picture.
+    const std::optional<Punkt> q = bildpunkt(ereignis->position(), true);
+    melden(q);
+    if (!linieAktiv() || !_ziehStart || !q) {
+        return;
+    }
+    // Below four pixels a press is a click, not a new line.
+    const std::int64_t weite = std::max(std::abs(q->x - _ziehStart->x), std::abs(q->y - _ziehStart->y));
+    if (weite >= 4 && linieGezogen) {
+        linieGezogen(Linienzug(*_ziehStart, *q));
+    }
+}
+
+void BildAnsicht::mousePressEvent(QMouseEvent* ereignis) {
+    if (ereignis->button() == Qt::LeftButton && linieAktiv()) {
+        _ziehStart = bildpunkt(ereignis->position(), false);
+    }
+}
+
+void BildAnsicht::mouseReleaseEvent(QMouseEvent* ereignis) {
+    if (ereignis->button() == Qt::LeftButton) {
+        _ziehStart.reset();
+    }
+}
+
+void BildAnsicht::leaveEvent(QEvent* /*ereignis*/) {
+    melden(std::nullopt);
+}
+
+void BildAnsicht::resizeEvent(QResizeEvent* /*ereignis*/) {
+    berechnen();
+}
+
+void BildAnsicht::paintEvent(QPaintEvent* /*ereignis*/) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (!_bild.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, _darstellung.glatt);
+        p.drawImage(_bildRechteck, _bild);
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+
+    if (_linie) {
+        mitSchatten(p, *_linie, Farben::gelb, 2, {6, 3});
+    }
+
+    p.setFont(pillenSchrift());
+    const auto pille = [&p](const Pille& pl) {
+        QPainterPath grund;
+        grund.addRoundedRect(pl.rechteck, 4, 4);
+        p.fillPath(grund, Farben::grund);
+        p.setPen(pl.farbe);
+        p.drawText(pl.rechteck, Qt::AlignCenter, pl.text);
+    };
+    for (const auto* m : {&_warm, &_kalt}) {
+        if (*m) {
+            mitSchatten(p, (*m)->ring, (*m)->etikett.farbe, 2);
+            pille((*m)->etikett);
+        }
+    }
+
+    if (_kreuz) {
+        mitSchatten(p, *_kreuz, Qt::white, 1.5);
+    }
+    if (_hinweis) {
+        pille(*_hinweis);
+    }
+}
+
+} // namespace glimmwarte

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "frames/Linienzug.h"
+#include "frames/Punkt.h"
+#include "processing/Anzeigebild.h"
+#include "processing/Darstellung.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace glimmwarte {
+
+class Bildempfaenger;
+class Verarbeiter;
+
+/// The live picture with its overlays: the warm and cold markers, the profile line, the crosshair
+/// and a hint. Geometry is worked out bottom-left up, as in the annotated picture, and turned into
+/// the widget's coordinates once, when `zeigen` or a resize computes the overlays. Main thread only.
+class BildAnsicht : public QWidget {
+public:
+    /// `verarbeiter` may be null; otherwise the view registers its receiver with it.
+    explicit BildAnsicht(std::shared_ptr<Verarbeiter> verarbeiter, QWidget* parent = nullptr);
+    ~BildAnsicht() override;
+
+    void zeigen(const Anzeigebild& anzeige, const Darstellung& darstellung);
+
+    /// The picture pixel under `qtPunkt` (widget coordinates). Outside the picture none, unless
+    /// `klemmen` asks for the nearest pixel on its edge.
+    std::optional<Punkt> bildpunkt(QPointF qtPunkt, bool klemmen) const;
+
+    /// The picture pixel under the mouse; none over the black border or once the mouse left.
+    std::function<void(std::optional<Punkt>)> maus;
+    /// A line dragged with the left button while the profile line is shown.
+    std::function<void(Linienzug)> linieGezogen;
+
+    /// What the pipeline holds weakly; expires with the view.
+    std::weak_ptr<Bildempfaenger> empfaenger() const;
+
+    // The computed overlays in widget coordinates.
+    QRectF bildRechteck() const { return _bildRechteck; }
+    std::optional<QPointF> ringMitte(bool warm) const;
+    std::optional<QRectF> etikett(bool warm) const;
+    bool linieSichtbar() const { return _linie.has_value(); }
+    bool kreuzSichtbar() const { return _kreuz.has_value(); }
+    std::optional<QRectF> hinweisRechteck() const;
+
+protected:
+    void paintEvent(QPaintEvent* ereignis) override;
+    void resizeEvent(QResizeEvent* ereignis) override;
+    void mouseMoveEvent(QMouseEvent* ereignis) override;
+    void mousePressEvent(QMouseEvent* ereignis) override;
+    void mouseReleaseEvent(QMouseEvent* ereignis) override;
+    void leaveEvent(QEvent* ereignis) override;
+
+private:
+    class Empfaenger;
+
+    /// A rounded label: its text centred on a dark ground.
+    struct Pille {
+        QRectF rechteck;
+        QString text;
+        QColor farbe;
+    };
+    struct Marke {
+        QPointF mitte;
+        QPainterPath ring;
+        Pille etikett;
+    };
+
+    void berechnen();
+    bool linieAktiv() const { return _anzeige && _anzeige->linie; }
+    void melden(std::optional<Punkt> punkt) const;
+
+    std::shared_ptr<Empfaenger> _empfaenger;
+    std::optional<Anzeigebild> _anzeige;
+    Darstellung _darstellung;
+    QImage _bild;
+
+    QRectF _bildRechteck;
+    std::optional<Marke> _warm;
+    std::optional<Marke> _kalt;
+    std::optional<QPainterPath> _linie;
+    std::optional<QPainterPath> _kreuz;
+    std::optional<Pille> _hinweis;
+
+    std::optional<Punkt> _ziehStart;
+};
+
+} // namespace glimmwarte

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "frames/HikBild.h"
+#include "frames/Linienzug.h"
+#include "frames/RohRahmen.h"
+#include "processing/Bitmap.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace glimmwarte::test {
+
+/// A bitmap whose pixel (x, y) has the colour `farbe(x, y)`.
+inline Bitmap bitmap(int breite, int hoehe, const std::function<QColor(int, int)>& farbe) {
+    std::vector<std::uint8_t> bgra;
+    bgra.reserve(static_cast<std::size_t>(breite * hoehe) * 4);
+    for (int y = 0; y < hoehe; ++y) {
+        for (int x = 0; x < breite; ++x) {
+            const QColor c = farbe(x, y);
+            bgra.insert(bgra.end(),
+                        {static_cast<std::uint8_t>(c.blue()), static_cast<std::uint8_t>(c.green()),
+                         static_cast<std::uint8_t>(c.red()), 255});
+        }
+    }
+    return *Bitmap::aus(std::move(bgra), breite, hoehe, false);
+}
+
+inline Bitmap einfarbig(int breite, int hoehe, QColor farbe) {
+    return bitmap(breite, hoehe, [farbe](int, int) { return farbe; });
+}
+
+/// A frame rising from left to right, with one hot pixel and one cold one.
+inline HikBild bildMitFlecken(Punkt heiss, Punkt kalt) {
+    std::vector<std::uint16_t> werte(HikBild::pixel);
+    for (std::size_t i = 0; i < werte.size(); ++i) {
+        werte[i] = static_cast<std::uint16_t>(3000 + 4 * (i % HikBild::breite));
+    }
+    werte[static_cast<std::size_t>(heiss.y * HikBild::breite + heiss.x)] = 9000;
+    werte[static_cast<std::size_t>(kalt.y * HikBild::breite + kalt.x)] = 100;
+    return *HikBild::dekodieren(rohRahmen(werte), HikBild::zeilenBytes);
+}
+
+/// A mouse event sent by hand: QTest moves the mouse only with the buttons it pressed itself.
+inline void mausEreignis(QWidget& ziel, QEvent::Type art, QPointF wo, Qt::MouseButton taste,
+                         Qt::MouseButtons gehalten) {
+    QMouseEvent e(art, wo, ziel.mapToGlobal(wo), taste, gehalten, Qt::NoModifier);
+    QApplication::sendEvent(&ziel, &e);
+}
+
+} // namespace glimmwarte::test
+
+// Readable values in failed comparisons.
+namespace QTest {
+
+template <> inline char* toString(const glimmwarte::Punkt& p) {
+    return qstrdup(QByteArray("(" + QByteArray::number(p.x) + ", " + QByteArray::number(p.y) + ")"));
+}
+template <> inline char* toString(const std::optional<glimmwarte::Punkt>& p) {
+    return p ? toString(*p) : qstrdup("keiner");
+}
+template <> inline char* toString(const glimmwarte::Linienzug& l) {
+    return qstrdup(QByteArray(toString(l.von)) + " → " + toString(l.bis));
+}
+template <> inline char* toString(const std::optional<QPointF>& p) {
+    return p ? toString(*p) : qstrdup("keiner");
+}
+template <> inline char* toString(const std::optional<QRectF>& r) {
+    return r ? toString(*r) : qstrdup("keines");
+}
+
+} // namespace QTest
