@@ -33,12 +33,9 @@ QString Aktualisierung::menueText(const QStringList& sprachen) {
     }
     const QString code = sprachen.first().left(2);
     static const std::pair<const char*, const char*> titel[] = {
-        {"en", "Check for Updates…"},
-        {"fr", "Rechercher des mises à jour…"},
-        {"it", "Cerca aggiornamenti…"},
-        {"es", "Buscar actualizaciones…"},
-        {"ja", "アップデートを確認…"},
-        {"zh", "检查更新…"},
+        {"en", "Check for Updates…"},   {"fr", "Rechercher des mises à jour…"},
+        {"it", "Cerca aggiornamenti…"}, {"es", "Buscar actualizaciones…"},
+        {"ja", "アップデートを確認…"},  {"zh", "检查更新…"},
     };
     for (const auto& [sprache, text] : titel) {
         if (code == QLatin1String(sprache)) {

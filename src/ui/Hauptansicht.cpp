@@ -71,7 +71,8 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
     auto* ueberWasserfall = new QGridLayout(_wasserfallBereich);
     ueberWasserfall->setContentsMargins(0, 0, 0, 0);
     ueberWasserfall->addWidget(_wasserfall, 0, 0);
-    ueberWasserfall->addWidget(wasserfallMarke(tr("jetzt"), _wasserfallBereich), 0, 0, Qt::AlignTop | Qt::AlignLeft);
+    ueberWasserfall->addWidget(wasserfallMarke(tr("jetzt"), _wasserfallBereich), 0, 0,
+                               Qt::AlignTop | Qt::AlignLeft);
     ueberWasserfall->addWidget(wasserfallMarke(tr("vor 10 s"), _wasserfallBereich), 0, 0,
                                Qt::AlignBottom | Qt::AlignLeft);
 

@@ -6,6 +6,7 @@
 #include "ui/Befehle.h"
 #include "ui/Farben.h"
 #include "ui/Hauptansicht.h"
+#include "ui/Symbole.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,14 +19,6 @@
 
 namespace glimmwarte {
 
-namespace {
-
-QIcon symbol(const char* name, const char* ersatz) {
-    return QIcon::fromTheme(QLatin1String(name), QIcon(QLatin1String(ersatz)));
-}
-
-} // namespace
-
 Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
     : QMainWindow(parent), _studio(studio), _befehle(new Befehle(studio, this)),
       _ansicht(new Hauptansicht(studio, *_befehle, this)), _leiste(new QToolBar(tr("Werkzeugleiste"), this)) {
@@ -36,8 +29,8 @@ Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
     setCentralWidget(_ansicht);
 
     Befehle& b = *_befehle;
-    b.foto->setIcon(symbol("camera-photo", ":/symbole/kamera"));
-    b.ablageZeigen->setIcon(symbol("folder", ":/symbole/ordner"));
+    b.foto->setIcon(symbol("camera-photo", "kamera"));
+    b.ablageZeigen->setIcon(symbol("folder", "ordner"));
     _leiste->setObjectName(QStringLiteral("werkzeugleiste"));
     _leiste->setMovable(false);
     _leiste->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -71,10 +64,11 @@ Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
     connect(b.beenden, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(b.aktualisieren, &QAction::triggered, this, [] { Aktualisierung::steuerung().pruefen(); });
     connect(b.ueber, &QAction::triggered, this, [this] {
-        QMessageBox::about(this, tr("Über Glimmwarte"),
-                           tr("<b>Glimmwarte %1</b><p>Zeigt das Live-Bild einer HIKMICRO-USB-Wärmebildkamera.</p>"
-                              "<p>Freie Software unter der GNU General Public License, Version 3 oder später.</p>")
-                               .arg(QStringLiteral(GLIMMWARTE_VERSION)));
+        QMessageBox::about(
+            this, tr("Über Glimmwarte"),
+            tr("<b>Glimmwarte %1</b><p>Zeigt das Live-Bild einer HIKMICRO-USB-Wärmebildkamera.</p>"
+               "<p>Freie Software unter der GNU General Public License, Version 3 oder später.</p>")
+                .arg(QStringLiteral(GLIMMWARTE_VERSION)));
     });
     connect(&studio, &Studio::aufnahmeSeitGeaendert, this, &Hauptfenster::aufnahmeZeigen);
     aufnahmeZeigen();
@@ -83,8 +77,7 @@ Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
 void Hauptfenster::aufnahmeZeigen() {
     const bool laeuft = _studio.aufnahmeSeit().isValid();
     QAction* video = _befehle->video;
-    video->setIcon(laeuft ? symbol("media-playback-stop", ":/symbole/stopp")
-                          : symbol("media-record", ":/symbole/aufnahme"));
+    video->setIcon(laeuft ? symbol("media-playback-stop", "stopp") : symbol("media-record", "aufnahme"));
     if (QWidget* knopf = _leiste->widgetForAction(video)) {
         knopf->setStyleSheet(laeuft ? QStringLiteral("color: %1;").arg(Farben::rot.name()) : QString());
     }
@@ -100,7 +93,8 @@ void Hauptfenster::rohaufnahmeWaehlen() {
         return;
     }
     const QString pfad = wahl.selectedFiles().first();
-    _studio.quelleWechseln(std::make_shared<DateiQuelle>(std::filesystem::path(QFile::encodeName(pfad).toStdString())));
+    _studio.quelleWechseln(
+        std::make_shared<DateiQuelle>(std::filesystem::path(QFile::encodeName(pfad).toStdString())));
 }
 
 } // namespace glimmwarte

@@ -38,8 +38,8 @@ int ausfuehren(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Glimmwarte"));
     QApplication::setApplicationVersion(QStringLiteral(GLIMMWARTE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(GLIMMWARTE_APP_ID));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GLIMMWARTE_APP_ID),
-                                                 QIcon(QStringLiteral(":/symbole/glimmwarte"))));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(GLIMMWARTE_APP_ID), QIcon(QStringLiteral(":/symbole/glimmwarte"))));
     sprachenLaden(app, QLocale::system().uiLanguages());
 
     // Windows are not restored from an earlier run.

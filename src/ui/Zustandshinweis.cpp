@@ -1,5 +1,7 @@
 #include "ui/Zustandshinweis.h"
 
+#include "ui/Symbole.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QPainter>
@@ -13,17 +15,17 @@ std::optional<Hinweisinhalt> hinweisFuer(const QuellenZustand& zustand) {
     using Art = QuellenZustand::Art;
     switch (zustand.art()) {
     case Art::sucht:
-        return Hinweisinhalt{"system-search", ":/symbole/lupe", Zustandshinweis::tr("Kamera wird gesucht …")};
+        return Hinweisinhalt{"system-search", "lupe", Zustandshinweis::tr("Kamera wird gesucht …")};
     case Art::keineKamera:
-        return Hinweisinhalt{"network-wired-disconnected", ":/symbole/kabel-durchgestrichen",
+        return Hinweisinhalt{"network-wired-disconnected", "kabel-durchgestrichen",
                              Zustandshinweis::tr("Keine HIKMICRO-Wärmebildkamera am USB.\n"
                                                  "Kamera einstecken, sie wird von selbst erkannt.")};
     case Art::kameraOhneModus:
-        return Hinweisinhalt{"dialog-warning", ":/symbole/warnung",
+        return Hinweisinhalt{"dialog-warning", "warnung",
                              Zustandshinweis::tr("Die Kamera bietet den Modus 256 × 196 nicht an.\n"
                                                  "Temperaturen sind so nicht lesbar.")};
     case Art::keineFreigabe:
-        return Hinweisinhalt{"camera-disabled", ":/symbole/video-durchgestrichen",
+        return Hinweisinhalt{"camera-disabled", "video-durchgestrichen",
                              Zustandshinweis::tr("Glimmwarte darf die Kamera nicht benutzen."), true};
     case Art::laeuft:
     case Art::datei:
@@ -67,8 +69,8 @@ void Zustandshinweis::zeigen(const QuellenZustand& zustand) {
         hide();
         return;
     }
-    const QIcon symbol = QIcon::fromTheme(inhalt->symbol, QIcon(inhalt->ersatz));
-    _symbol->setPixmap(symbol.pixmap(34, 34));
+    const QIcon bild = symbol(inhalt->symbol, inhalt->ersatz);
+    _symbol->setPixmap(bild.pixmap(34, 34));
     _text->setText(inhalt->text);
     _hilfe->setVisible(inhalt->hilfeKnopf);
     adjustSize();

@@ -15,7 +15,7 @@ namespace glimmwarte {
 /// What lies over the picture for a source state: a symbol and a text, or nothing while pictures
 /// arrive.
 struct Hinweisinhalt {
-    /// The freedesktop icon name and the bundled fallback.
+    /// The freedesktop icon name and the bundled fallback's name.
     QString symbol;
     QString ersatz;
     QString text;

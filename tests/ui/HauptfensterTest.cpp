@@ -1,3 +1,4 @@
+#include "ui/Hauptfenster.h"
 #include "StudioTestbett.h"
 #include "sources/DateiQuelle.h"
 #include "state/Studio.h"
@@ -5,7 +6,6 @@
 #include "ui/Befehle.h"
 #include "ui/Farbskala.h"
 #include "ui/Hauptansicht.h"
-#include "ui/Hauptfenster.h"
 #include "ui/Start.h"
 #include "ui/Zustandshinweis.h"
 
@@ -188,7 +188,8 @@ private slots:
         QVERIFY(hinweis->isVisible());
         QCOMPARE(hinweis->text(), QString("Kamera wird gesucht …"));
         studio().starten();
-        QVERIFY(warteAuf([&] { return hinweis->text().startsWith("Keine HIKMICRO-Wärmebildkamera am USB.\n"); }));
+        QVERIFY(
+            warteAuf([&] { return hinweis->text().startsWith("Keine HIKMICRO-Wärmebildkamera am USB.\n"); }));
         QVERIFY(hinweis->isVisible());
         aufnahmeSchreiben(*ordner / "a.yuyv", 2, [](int n) { return szenenRahmen(n); });
         studio().quelleWechseln(std::make_shared<DateiQuelle>(*ordner / "a.yuyv"));
@@ -226,7 +227,7 @@ private slots:
             QVERIFY(inhalt);
             QCOMPARE(inhalt->text, erwartet);
             QCOMPARE(inhalt->hilfeKnopf, zustand.art() == Art::keineFreigabe);
-            QVERIFY(!QIcon(inhalt->ersatz).isNull());
+            QVERIFY(!QIcon(":/symbole/" + inhalt->ersatz + ".png").isNull());
         }
         QVERIFY(!hinweisFuer(QuellenZustand::laeuft()));
         QVERIFY(!hinweisFuer(QuellenZustand::datei("x.yuyv")));
@@ -284,14 +285,10 @@ private slots:
 
     void aktualisierungsTitelNachSprache() {
         const std::pair<QStringList, QString> faelle[] = {
-            {{"en-US"}, "Check for Updates…"},
-            {{"fr-CH", "de-DE"}, "Rechercher des mises à jour…"},
-            {{"it"}, "Cerca aggiornamenti…"},
-            {{"es-ES"}, "Buscar actualizaciones…"},
-            {{"ja-JP"}, "アップデートを確認…"},
-            {{"zh-Hans-CN"}, "检查更新…"},
-            {{"de-DE"}, "Nach Updates suchen …"},
-            {{"pt-BR", "en"}, "Nach Updates suchen …"},
+            {{"en-US"}, "Check for Updates…"},    {{"fr-CH", "de-DE"}, "Rechercher des mises à jour…"},
+            {{"it"}, "Cerca aggiornamenti…"},     {{"es-ES"}, "Buscar actualizaciones…"},
+            {{"ja-JP"}, "アップデートを確認…"},   {{"zh-Hans-CN"}, "检查更新…"},
+            {{"de-DE"}, "Nach Updates suchen …"}, {{"pt-BR", "en"}, "Nach Updates suchen …"},
             {{}, "Nach Updates suchen …"},
         };
         for (const auto& [sprachen, titel] : faelle) {

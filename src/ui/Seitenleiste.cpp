@@ -1,0 +1,417 @@
+#include "ui/Seitenleiste.h"
+
+#include "processing/Palette.h"
+#include "state/Studio.h"
+#include "ui/Befehle.h"
+#include "ui/Seitenstil.h"
+#include "ui/Symbole.h"
+#include "ui/Werkzeugbereich.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmwarte {
+
+using namespace seitenstil;
+
+namespace {
+
+QString uebersetzt(const char* text) {
+    return QCoreApplication::translate("Seitenleiste", text);
+}
+
+const QString strich = QStringLiteral("–");
+
+QString paletteTitel(Palette p) {
+    const QByteArray titel(p.titel().data(), static_cast<qsizetype>(p.titel().size()));
+    return QCoreApplication::translate("Palette", titel.constData());
+}
+
+/// The symbol in one colour: the stop symbol of a running recording is red whatever the theme.
+QPixmap eingefaerbt(const QIcon& symbol, int groesse, qreal dichte, const QColor& farbe) {
+    QPixmap bild = symbol.pixmap(QSize(groesse, groesse), dichte);
+    QPainter maler(&bild);
+    maler.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    maler.fillRect(QRect(QPoint(0, 0), bild.size()), farbe);
+    return bild;
+}
+
+/// A caption that takes both columns of a form.
+QLabel* zeileUeberAlles(QFormLayout* form, QLabel* label) {
+    form->addRow(label);
+    return label;
+}
+
+QLabel* wertLabel(QWidget* eltern) {
+    auto* label = festeZiffern(new QLabel(eltern));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QLabel* zeilenTitel(const QString& text, QWidget* eltern) {
+    auto* label = new QLabel(text, eltern);
+    label->setWordWrap(true);
+    return label;
+}
+
+QFormLayout* formular(QWidget* eltern) {
+    auto* form = new QFormLayout(eltern);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return form;
+}
+
+} // namespace
+
+QString zustandText(const QuellenZustand& zustand) {
+    switch (zustand.art()) {
+    case QuellenZustand::Art::datei:
+        return QString::fromStdString(zustand.dateiname());
+    case QuellenZustand::Art::sucht:
+        return uebersetzt("sucht …");
+    case QuellenZustand::Art::keineKamera:
+        return uebersetzt("keine Kamera");
+    case QuellenZustand::Art::keineFreigabe:
+        return uebersetzt("kein Zugriff");
+    case QuellenZustand::Art::kameraOhneModus:
+        return uebersetzt("falscher Modus");
+    case QuellenZustand::Art::laeuft:
+        return uebersetzt("Kamera live");
+    }
+    return {};
+}
+
+QString prozentText(std::optional<double> maus) {
+    if (!maus || !std::isfinite(*maus)) {
+        return strich;
+    }
+    return uebersetzt("%1 %").arg(QString::number(std::llround(*maus * 100.0)));
+}
+
+QString messwertText(const std::optional<QString>& mausWert) {
+    return mausWert ? *mausWert : strich;
+}
+
+QString laufzeitText(qint64 sekunden) {
+    const qint64 s = sekunden < 0 ? 0 : sekunden;
+    const auto zwei = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    if (s < 3600) {
+        return zwei(s / 60) + QLatin1Char(':') + zwei(s % 60);
+    }
+    return QString::number(s / 3600) + QLatin1Char(':') + zwei(s / 60 % 60) + QLatin1Char(':') + zwei(s % 60);
+}
+
+bool kennzeileWarnen(const QuellenZustand& zustand, const Werte& werte) {
+    return zustand.art() == QuellenZustand::Art::laeuft && !werte.metadatenOK;
+}
+
+Seitenleiste::Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent)
+    : QWidget(parent), _studio(studio), _befehle(befehle) {
+    setObjectName(QStringLiteral("seitenleiste"));
+    setFixedWidth(270);
+    auto* spalte = new QVBoxLayout(this);
+    spalte->addWidget(waermeBauen());
+    spalte->addWidget(new Werkzeugbereich(studio, this));
+    spalte->addWidget(aufnahmeBauen());
+    spalte->addWidget(darstellungBauen());
+    spalte->addWidget(quelleBauen());
+    spalte->addStretch(1);
+
+    connect(&studio, &Studio::werteGeaendert, this, &Seitenleiste::werteZeigen);
+    connect(&studio, &Studio::differenzGeaendert, this, &Seitenleiste::differenzZeigen);
+    connect(&studio, &Studio::zustandGeaendert, this, &Seitenleiste::zustandZeigen);
+    connect(&studio, &Studio::aufnahmeSeitGeaendert, this, &Seitenleiste::aufnahmeZeigen);
+    connect(&studio, &Studio::meldungGeaendert, this, &Seitenleiste::meldungZeigen);
+    for (const auto signal : {&Studio::paletteGeaendert, &Studio::streckenGeaendert, &Studio::glattGeaendert,
+                              &Studio::drehungGeaendert, &Studio::spiegelnGeaendert, &Studio::markenGeaendert,
+                              &Studio::rohMitschreibenGeaendert}) {
+        connect(&studio, signal, this, &Seitenleiste::einstellungenZeigen);
+    }
+
+    werteZeigen();
+    differenzZeigen();
+    zustandZeigen();
+    aufnahmeZeigen();
+    meldungZeigen();
+    einstellungenZeigen();
+}
+
+QWidget* Seitenleiste::waermeBauen() {
+    auto* gruppe = new QGroupBox(tr("Wärme"), this);
+    gruppe->setObjectName(QStringLiteral("waerme"));
+    _waermeForm = formular(gruppe);
+    _waermestufe = wertLabel(gruppe);
+    _waermestufe->setObjectName(QStringLiteral("waermestufe"));
+    _waermeForm->addRow(zeilenTitel(tr("Wärmestufe unter der Maus"), gruppe), _waermestufe);
+
+    _kennzeileWarnung = beschriftung(new QLabel(tr("Die Bilder kommen ohne gültige Kennzeile an, die "
+                                                   "Bildausrichtung kann verschoben sein."),
+                                                gruppe));
+    _kennzeileWarnung->setObjectName(QStringLiteral("kennzeileWarnung"));
+    QPalette orange = _kennzeileWarnung->palette();
+    orange.setColor(QPalette::WindowText, QColor(0xE0, 0x7A, 0x00));
+    _kennzeileWarnung->setPalette(orange);
+    zeileUeberAlles(_waermeForm, _kennzeileWarnung);
+
+    _sensorwertTitel = zeilenTitel(QString(), gruppe);
+    _sensorwertTitel->setObjectName(QStringLiteral("sensorwertTitel"));
+    _sensorwert = wertLabel(gruppe);
+    _sensorwert->setObjectName(QStringLiteral("sensorwert"));
+    _waermeForm->addRow(_sensorwertTitel, _sensorwert);
+
+    _erklaerung = zeileUeberAlles(_waermeForm, nebensaechlich(new QLabel(gruppe)));
+    _erklaerung->setObjectName(QStringLiteral("erklaerung"));
+    return gruppe;
+}
+
+QWidget* Seitenleiste::aufnahmeBauen() {
+    auto* gruppe = new QGroupBox(tr("Aufnahme"), this);
+    gruppe->setObjectName(QStringLiteral("aufnahme"));
+    auto* spalte = new QVBoxLayout(gruppe);
+
+    // The buttons trigger the window's commands, which own the shortcuts: a second shortcut with
+    // the same keys in the window would make both ambiguous.
+    auto* foto = new QPushButton(symbol("camera-photo", "kamera"), tr("Foto"), gruppe);
+    foto->setObjectName(QStringLiteral("foto"));
+    foto->setToolTip(_befehle.foto->toolTip());
+    connect(foto, &QPushButton::clicked, _befehle.foto, &QAction::trigger);
+    spalte->addWidget(foto);
+
+    // Symbol, word and time in a row of their own: the time alone takes equal-width digits.
+    _video = new QPushButton(gruppe);
+    _video->setObjectName(QStringLiteral("video"));
+    _video->setToolTip(_befehle.video->toolTip());
+    auto* inhalt = new QHBoxLayout(_video);
+    inhalt->setSpacing(4);
+    inhalt->setContentsMargins(6, 0, 6, 0);
+    // As tall as its neighbour, and never smaller than its content.
+    inhalt->setSizeConstraint(QLayout::SetMinimumSize);
+    _video->setMinimumHeight(foto->sizeHint().height());
+    _videoSymbol = new QLabel(_video);
+    _videoSymbol->setObjectName(QStringLiteral("videoSymbol"));
+    _videoText = new QLabel(_video);
+    _videoText->setObjectName(QStringLiteral("videoText"));
+    _laufzeit = festeZiffern(new QLabel(_video));
+    _laufzeit->setObjectName(QStringLiteral("laufzeit"));
+    inhalt->addStretch(1);
+    for (QLabel* teil : {_videoSymbol, _videoText, _laufzeit}) {
+        teil->setAttribute(Qt::WA_TransparentForMouseEvents);
+        inhalt->addWidget(teil);
+    }
+    inhalt->addStretch(1);
+    connect(_video, &QPushButton::clicked, _befehle.video, &QAction::trigger);
+    spalte->addWidget(_video);
+    _laufzeitTakt = new QTimer(this);
+    _laufzeitTakt->setObjectName(QStringLiteral("laufzeitTakt"));
+    _laufzeitTakt->setInterval(1000);
+    connect(_laufzeitTakt, &QTimer::timeout, this, &Seitenleiste::laufzeitZeigen);
+
+    _roh = new QCheckBox(tr("Rohdaten mitschreiben"), gruppe);
+    _roh->setObjectName(QStringLiteral("roh"));
+    _roh->setToolTip(tr("Speichert zusätzlich alle Kamerabilder mit Kennzeile (.yuyv, etwa 150 MB je "
+                        "Minute). Glimmwarte kann sie später wieder abspielen."));
+    connect(_roh, &QCheckBox::toggled, &_studio, &Studio::rohMitschreibenSetzen);
+    spalte->addWidget(_roh);
+
+    auto* ablage = new QPushButton(tr("Ablage zeigen"), gruppe);
+    ablage->setObjectName(QStringLiteral("ablageZeigen"));
+    ablage->setToolTip(_befehle.ablageZeigen->toolTip());
+    connect(ablage, &QPushButton::clicked, _befehle.ablageZeigen, &QAction::trigger);
+    spalte->addWidget(ablage);
+
+    _meldung = nebensaechlich(new QLabel(gruppe));
+    _meldung->setObjectName(QStringLiteral("meldung"));
+    _meldung->setTextFormat(Qt::PlainText);
+    _meldung->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    spalte->addWidget(_meldung);
+    return gruppe;
+}
+
+QWidget* Seitenleiste::darstellungBauen() {
+    auto* gruppe = new QGroupBox(tr("Darstellung"), this);
+    gruppe->setObjectName(QStringLiteral("darstellung"));
+    auto* form = formular(gruppe);
+
+    _palette = new QComboBox(gruppe);
+    _palette->setObjectName(QStringLiteral("palette"));
+    for (const Palette p : Palette::alle()) {
+        _palette->addItem(paletteTitel(p));
+    }
+    form->addRow(tr("Palette"), _palette);
+    connect(_palette, &QComboBox::currentIndexChanged, &_studio, [this](int i) {
+        if (i >= 0 && i < int(Palette::alle().size())) {
+            _studio.paletteSetzen(Palette::alle()[std::size_t(i)]);
+        }
+    });
+
+    _strecken = new QCheckBox(tr("Ausreisser abschneiden"), gruppe);
+    _strecken->setObjectName(QStringLiteral("strecken"));
+    form->addRow(_strecken);
+    connect(_strecken, &QCheckBox::toggled, &_studio, &Studio::streckenSetzen);
+    _glatt = new QCheckBox(tr("Geglättet"), gruppe);
+    _glatt->setObjectName(QStringLiteral("glatt"));
+    form->addRow(_glatt);
+    connect(_glatt, &QCheckBox::toggled, &_studio, &Studio::glattSetzen);
+
+    // Four segments side by side, one of them pressed: the quarter turns 0 … 3.
+    auto* drehen = new QWidget(gruppe);
+    drehen->setObjectName(QStringLiteral("drehen"));
+    auto* segmente = new QHBoxLayout(drehen);
+    segmente->setContentsMargins(0, 0, 0, 0);
+    segmente->setSpacing(0);
+    _drehen = new QButtonGroup(drehen);
+    _drehen->setExclusive(true);
+    const char* const winkel[] = {QT_TR_NOOP("0°"), QT_TR_NOOP("90°"), QT_TR_NOOP("180°"),
+                                  QT_TR_NOOP("270°")};
+    for (int i = 0; i < 4; ++i) {
+        auto* segment = new QToolButton(drehen);
+        segment->setText(tr(winkel[i]));
+        segment->setCheckable(true);
+        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        segment->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        _drehen->addButton(segment, i);
+        segmente->addWidget(segment);
+    }
+    form->addRow(tr("Drehen"), drehen);
+    connect(_drehen, &QButtonGroup::idClicked, &_studio, &Studio::drehungSetzen);
+
+    _spiegeln = new QCheckBox(tr("Spiegeln"), gruppe);
+    _spiegeln->setObjectName(QStringLiteral("spiegeln"));
+    form->addRow(_spiegeln);
+    connect(_spiegeln, &QCheckBox::toggled, &_studio, &Studio::spiegelnSetzen);
+    _marken = new QCheckBox(tr("Heiss/Kalt markieren"), gruppe);
+    _marken->setObjectName(QStringLiteral("marken"));
+    form->addRow(_marken);
+    connect(_marken, &QCheckBox::toggled, &_studio, &Studio::markenSetzen);
+    return gruppe;
+}
+
+QWidget* Seitenleiste::quelleBauen() {
+    auto* gruppe = new QGroupBox(tr("Quelle"), this);
+    gruppe->setObjectName(QStringLiteral("quelle"));
+    auto* form = formular(gruppe);
+    _zustand = new QLabel(gruppe);
+    _zustand->setObjectName(QStringLiteral("zustand"));
+    _zustand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _zustand->setWordWrap(true);
+    form->addRow(tr("Zustand"), _zustand);
+    _bilderProSekunde = wertLabel(gruppe);
+    _bilderProSekunde->setObjectName(QStringLiteral("bilderProSekunde"));
+    form->addRow(tr("Bilder/s"), _bilderProSekunde);
+
+    _zurueckZurKamera = new QPushButton(tr("Zurück zur Kamera"), gruppe);
+    _zurueckZurKamera->setObjectName(QStringLiteral("zurueckZurKamera"));
+    form->addRow(_zurueckZurKamera);
+    connect(_zurueckZurKamera, &QPushButton::clicked, &_studio, [this] {
+        // Tests must never open the real camera, whatever reaches this button.
+        if (!_studio.testmodus()) {
+            _studio.zurKamera();
+        }
+    });
+    return gruppe;
+}
+
+void Seitenleiste::werteZeigen() {
+    const Werte& w = _studio.werte();
+    _waermestufe->setText(prozentText(w.maus));
+    _sensorwert->setText(messwertText(w.mausWert));
+    _bilderProSekunde->setText(QString::number(w.bilderProSekunde));
+    _waermeForm->setRowVisible(_kennzeileWarnung, kennzeileWarnen(_studio.zustand(), w));
+}
+
+void Seitenleiste::differenzZeigen() {
+    if (_studio.differenz()) {
+        _sensorwertTitel->setText(tr("Abweichung vom Bezug"));
+        _erklaerung->setText(
+            tr("Im Differenzbild zeigen die Farben die Änderung seit dem Bezug: dunkel = "
+               "gleich, rot = wärmer, blau = kälter. Werte in Sensorstufen, noch nicht in °C."));
+    } else {
+        _sensorwertTitel->setText(tr("Sensorwert"));
+        _erklaerung->setText(tr("Die Farben zeigen wärmer und kälter innerhalb des Bildes (0 % = kältester, "
+                                "100 % = wärmster Punkt). Die Sensorwerte sind noch nicht in °C umgerechnet "
+                                "(Kalibrierung offen)."));
+    }
+}
+
+void Seitenleiste::zustandZeigen() {
+    const QuellenZustand& z = _studio.zustand();
+    _zustand->setText(zustandText(z));
+    _waermeForm->setRowVisible(_kennzeileWarnung, kennzeileWarnen(z, _studio.werte()));
+    _zurueckZurKamera->setVisible(z.art() == QuellenZustand::Art::datei && !_studio.testmodus());
+}
+
+void Seitenleiste::aufnahmeZeigen() {
+    const bool laeuft = _studio.aufnahmeSeit().isValid();
+    const int groesse = style()->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, _video);
+    const qreal dichte = devicePixelRatioF();
+    if (laeuft) {
+        const QIcon stopp = symbol("media-playback-stop", "stopp");
+        _videoSymbol->setPixmap(eingefaerbt(stopp, groesse, dichte, QColor(0xE0, 0x20, 0x20)));
+        _videoText->setText(tr("Stopp"));
+        laufzeitZeigen();
+        _laufzeitTakt->start();
+    } else {
+        const QIcon aufnahme = symbol("media-record", "aufnahme");
+        _videoSymbol->setPixmap(aufnahme.pixmap(QSize(groesse, groesse), dichte));
+        _videoText->setText(tr("Video aufnehmen"));
+        _laufzeitTakt->stop();
+    }
+    _laufzeit->setVisible(laeuft);
+    _roh->setEnabled(!laeuft);
+    _video->setAccessibleName(laeuft ? _videoText->text() + QLatin1Char(' ') + _laufzeit->text()
+                                     : _videoText->text());
+}
+
+void Seitenleiste::laufzeitZeigen() {
+    const QDateTime seit = _studio.aufnahmeSeit();
+    if (seit.isValid()) {
+        _laufzeit->setText(laufzeitText(seit.secsTo(QDateTime::currentDateTime())));
+    }
+}
+
+void Seitenleiste::meldungZeigen() {
+    const QString text = _studio.meldung();
+    _meldung->setText(text);
+    _meldung->setVisible(!text.isNull());
+}
+
+void Seitenleiste::einstellungenZeigen() {
+    const auto alle = Palette::alle();
+    const auto gewaehlt = std::find(alle.begin(), alle.end(), _studio.palette());
+    {
+        const QSignalBlocker still(_palette);
+        _palette->setCurrentIndex(gewaehlt == alle.end() ? -1 : int(gewaehlt - alle.begin()));
+    }
+    const auto setzen = [](QAbstractButton* knopf, bool an) {
+        const QSignalBlocker still(knopf);
+        knopf->setChecked(an);
+    };
+    setzen(_strecken, _studio.strecken());
+    setzen(_glatt, _studio.glatt());
+    setzen(_spiegeln, _studio.spiegeln());
+    setzen(_marken, _studio.marken());
+    setzen(_roh, _studio.rohMitschreiben());
+    // A stored 5 shows as 1 but stays 5: only a click writes the rotation.
+    setzen(_drehen->button(_studio.drehung() & 3), true);
+}
+
+} // namespace glimmwarte

@@ -1,0 +1,192 @@
+#include "ui/Werkzeugbereich.h"
+
+#include "state/Studio.h"
+#include "ui/Seitenstil.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace glimmwarte {
+
+using namespace seitenstil;
+
+namespace {
+
+/// Slider positions for 0 … 1: fine enough to be continuous for the ear.
+constexpr int schieberStufen = 1000;
+
+int schieberPosition(double lautstaerke) {
+    if (!(lautstaerke > 0.0)) {
+        return 0;
+    }
+    return lautstaerke >= 1.0 ? schieberStufen : static_cast<int>(std::lround(lautstaerke * schieberStufen));
+}
+
+QString uebersetzt(const char* text) {
+    return QCoreApplication::translate("Werkzeugbereich", text);
+}
+
+} // namespace
+
+QString bezugText(bool bereit) {
+    return bereit ? uebersetzt("Bezug steht") : uebersetzt("Bezug wird aufgenommen …");
+}
+
+QString stapelText(std::int64_t stapelBilder) {
+    return uebersetzt("Stapelt die Bilder auf 512 × 384: weniger Rauschen, Ruhiges wird feiner. Bewegtes "
+                      "übernimmt sofort den neuen Wert. Gestapelt: ") +
+           QString::number(stapelBilder);
+}
+
+QString tonText(std::optional<float> frequenz) {
+    QString text =
+        uebersetzt("Je wärmer unter dem Fadenkreuz, desto höher der Ton (180–1440 Hz). Ohne Maus im "
+                   "Bild gilt die Bildmitte.");
+    if (frequenz && std::isfinite(*frequenz)) {
+        // Truncated toward zero, as the conversion does; plain digits, no grouping.
+        text += uebersetzt(" Jetzt %1 Hz.").arg(QString::number(static_cast<long long>(*frequenz)));
+    }
+    return text;
+}
+
+Werkzeugbereich::Werkzeugbereich(Studio& studio, QWidget* parent)
+    : QGroupBox(tr("Werkzeuge"), parent), _studio(studio) {
+    setObjectName(QStringLiteral("werkzeuge"));
+    auto* spalte = new QVBoxLayout(this);
+
+    _differenz = new QCheckBox(tr("Differenzbild"), this);
+    _differenz->setObjectName(QStringLiteral("differenz"));
+    _bezugZeile = new QWidget(this);
+    _bezugZeile->setObjectName(QStringLiteral("bezugZeile"));
+    auto* bezug = new QHBoxLayout(_bezugZeile);
+    bezug->setContentsMargins(0, 0, 0, 0);
+    _bezugStatus = nebensaechlich(new QLabel(_bezugZeile));
+    _bezugStatus->setObjectName(QStringLiteral("bezugStatus"));
+    _bezugNeu = new QPushButton(tr("Neuer Bezug"), _bezugZeile);
+    _bezugNeu->setObjectName(QStringLiteral("bezugNeu"));
+    bezug->addWidget(_bezugStatus, 1);
+    bezug->addWidget(_bezugNeu);
+    _differenzHinweis = nebensaechlich(new QLabel(tr("Zeigt nur, was seit dem Bezug wärmer (rot) oder kälter "
+                                                     "(blau) geworden ist. Kamera dabei ruhig halten."),
+                                                  this));
+    _differenzHinweis->setObjectName(QStringLiteral("differenzHinweis"));
+
+    _wasserfall = new QCheckBox(tr("Wärme-Wasserfall"), this);
+    _wasserfall->setObjectName(QStringLiteral("wasserfallSchalter"));
+    _wasserfallHinweis = nebensaechlich(
+        new QLabel(tr("Zeichnet den Verlauf entlang der gelben Linie über die Zeit auf, neueste "
+                      "Zeile oben. Linie mit der Maus ins Bild ziehen."),
+                   this));
+    _wasserfallHinweis->setObjectName(QStringLiteral("wasserfallHinweis"));
+
+    _superres = new QCheckBox(tr("Superauflösung"), this);
+    _superres->setObjectName(QStringLiteral("superres"));
+    _stapelText = nebensaechlich(new QLabel(this));
+    _stapelText->setObjectName(QStringLiteral("stapelText"));
+
+    _ton = new QCheckBox(tr("Wärme als Ton"), this);
+    _ton->setObjectName(QStringLiteral("ton"));
+    _lautstaerkeZeile = new QWidget(this);
+    _lautstaerkeZeile->setObjectName(QStringLiteral("lautstaerkeZeile"));
+    auto* lautstaerke = new QHBoxLayout(_lautstaerkeZeile);
+    lautstaerke->setContentsMargins(0, 0, 0, 0);
+    _lautstaerke = new QSlider(Qt::Horizontal, _lautstaerkeZeile);
+    _lautstaerke->setObjectName(QStringLiteral("lautstaerke"));
+    _lautstaerke->setRange(0, schieberStufen);
+    _lautstaerke->setSingleStep(schieberStufen / 100);
+    _lautstaerke->setPageStep(schieberStufen / 10);
+    _lautstaerke->setFixedWidth(110);
+    auto* lautstaerkeTitel = new QLabel(tr("Lautstärke"), _lautstaerkeZeile);
+    lautstaerkeTitel->setBuddy(_lautstaerke);
+    lautstaerke->addWidget(lautstaerkeTitel);
+    lautstaerke->addStretch(1);
+    lautstaerke->addWidget(_lautstaerke);
+    _tonText = nebensaechlich(new QLabel(this));
+    _tonText->setObjectName(QStringLiteral("tonText"));
+
+    for (QWidget* w : std::initializer_list<QWidget*>{_differenz, _bezugZeile, _differenzHinweis, _wasserfall,
+                                                      _wasserfallHinweis, _superres, _stapelText, _ton,
+                                                      _lautstaerkeZeile, _tonText}) {
+        spalte->addWidget(w);
+    }
+
+    connect(_differenz, &QCheckBox::toggled, &studio, &Studio::differenzSetzen);
+    connect(_wasserfall, &QCheckBox::toggled, &studio, &Studio::wasserfallSetzen);
+    connect(_superres, &QCheckBox::toggled, &studio, &Studio::superresSetzen);
+    connect(_ton, &QCheckBox::toggled, &studio, &Studio::tonSetzen);
+    connect(_lautstaerke, &QSlider::valueChanged, &studio,
+            [&studio](int position) { studio.tonLautstaerkeSetzen(double(position) / schieberStufen); });
+    connect(_bezugNeu, &QPushButton::clicked, &studio, [&studio] { studio.verarbeiter()->neuerBezug(); });
+
+    connect(&studio, &Studio::differenzGeaendert, this, &Werkzeugbereich::differenzZeigen);
+    connect(&studio, &Studio::wasserfallGeaendert, this, &Werkzeugbereich::wasserfallZeigen);
+    connect(&studio, &Studio::superresGeaendert, this, &Werkzeugbereich::superresZeigen);
+    connect(&studio, &Studio::tonGeaendert, this, &Werkzeugbereich::tonZeigen);
+    connect(&studio, &Studio::tonLautstaerkeGeaendert, this, &Werkzeugbereich::lautstaerkeZeigen);
+    connect(&studio, &Studio::werteGeaendert, this, &Werkzeugbereich::werteZeigen);
+
+    differenzZeigen();
+    wasserfallZeigen();
+    tonZeigen();
+    lautstaerkeZeigen();
+    werteZeigen();
+}
+
+void Werkzeugbereich::differenzZeigen() {
+    const bool an = _studio.differenz();
+    {
+        const QSignalBlocker still(_differenz);
+        _differenz->setChecked(an);
+    }
+    _bezugZeile->setVisible(an);
+    _differenzHinweis->setVisible(an);
+    // The difference image wins over super-resolution, so its switch rests meanwhile.
+    _superres->setEnabled(!an);
+    superresZeigen();
+}
+
+void Werkzeugbereich::wasserfallZeigen() {
+    const bool an = _studio.wasserfall();
+    const QSignalBlocker still(_wasserfall);
+    _wasserfall->setChecked(an);
+    _wasserfallHinweis->setVisible(an);
+}
+
+void Werkzeugbereich::superresZeigen() {
+    {
+        const QSignalBlocker still(_superres);
+        _superres->setChecked(_studio.superres());
+    }
+    _stapelText->setVisible(_studio.superres() && !_studio.differenz());
+}
+
+void Werkzeugbereich::tonZeigen() {
+    const bool an = _studio.ton();
+    const QSignalBlocker still(_ton);
+    _ton->setChecked(an);
+    _lautstaerkeZeile->setVisible(an);
+    _tonText->setVisible(an);
+}
+
+void Werkzeugbereich::lautstaerkeZeigen() {
+    // Shown held to 0 … 1; blocked, so that a stored 1.7 is not written back as 1.0.
+    const QSignalBlocker still(_lautstaerke);
+    _lautstaerke->setValue(schieberPosition(_studio.tonLautstaerke()));
+}
+
+void Werkzeugbereich::werteZeigen() {
+    const Werte& w = _studio.werte();
+    _bezugStatus->setText(bezugText(w.differenzBereit));
+    _stapelText->setText(stapelText(w.stapelBilder));
+    _tonText->setText(tonText(w.tonFrequenz));
+}
+
+} // namespace glimmwarte
