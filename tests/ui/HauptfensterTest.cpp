@@ -4,6 +4,7 @@
 #include "state/Studio.h"
 #include "ui/Aktualisierung.h"
 #include "ui/Befehle.h"
+#include "ui/Farben.h"
 #include "ui/Farbskala.h"
 #include "ui/Hauptansicht.h"
 #include "ui/Start.h"
@@ -128,12 +129,15 @@ private slots:
         QTest::keyClick(fenster.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(studio().meldung().startsWith("Foto gesichert: Glimmwarte_Foto_"));
 
+        QWidget* videoKnopf = fenster->werkzeugleiste()->widgetForAction(fenster->befehle().video);
         QTest::keyClick(fenster.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(studio().meldung(), QString("Aufnahme läuft"));
         QCOMPARE(fenster->befehle().video->text(), QString("Video stoppen"));
+        QCOMPARE(videoKnopf->palette().color(QPalette::ButtonText), Farben::rot);
         QTest::keyClick(fenster.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(!studio().aufnahmeSeit().isValid());
         QCOMPARE(fenster->befehle().video->text(), QString("Video aufnehmen"));
+        QVERIFY(videoKnopf->palette().color(QPalette::ButtonText) != Farben::rot);
         QVERIFY(warteAuf([this] { return studio().meldung().startsWith("Video gesichert: "); }));
 
         // The menu's items are the very same actions.
