@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -535,7 +535,11 @@ private slots:
         const qint64 sekunden = treffer.captured(1).toLongLong() * 3600 +
                                 treffer.captured(2).toLongLong() * 60 + treffer.captured(3).toLongLong();
         QVERIFY2(sekunden >= vorlauf && sekunden < vorlauf + 60, qPrintable(zeit->text()));
-        QVERIFY2(QFontInfo(zeit->font()).fixedPitch(), "equal-width digits");
+        // A changing time must not jitter: a fixed-pitch face, every character one width.
+        const QFontMetricsF masse(zeit->font());
+        for (const QChar ziffer : QStringLiteral("0123456789:iM")) {
+            QCOMPARE(masse.horizontalAdvance(ziffer), masse.horizontalAdvance(QLatin1Char('1')));
+        }
         QVERIFY(takt->isActive());
         QVERIFY(takt->interval() <= 1000);
         QVERIFY2(ganzRot(symbol->pixmap()), "the stop symbol is red");
