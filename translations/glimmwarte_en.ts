@@ -1,4 +1,532 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="de_DE">
+<context>
+    <name>Palette</name>
+    <message>
+        <location filename="../src/processing/Palette.cpp" line="+33"/>
+        <source>Eisen</source>
+        <translation>Iron</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Weiss heiss</source>
+        <translation>White Hot</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Schwarz heiss</source>
+        <translation>Black Hot</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Regenbogen</source>
+        <translation>Rainbow</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Inferno</source>
+        <translation>Inferno</translation>
+    </message>
+</context>
+<context>
+    <name>Seitenleiste</name>
+    <message>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+90"/>
+        <source>sucht …</source>
+        <translation>searching…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>keine Kamera</source>
+        <translation>no camera</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>kein Zugriff</source>
+        <translation>no access</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>falscher Modus</source>
+        <translation>wrong mode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Kamera live</source>
+        <translation>camera live</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 %</source>
+        <translation>%1%</translation>
+    </message>
+</context>
+<context>
+    <name>Verarbeiter</name>
+    <message>
+        <location filename="../src/processing/Verarbeiter.cpp" line="+129"/>
+        <source>warm</source>
+        <translation>warm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>kalt</source>
+        <translation>cold</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Bezug wird aufgenommen …</source>
+        <translation>Taking reference…</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>wärmer</source>
+        <translation>warmer</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>kälter</source>
+        <translation>colder</translation>
+    </message>
+</context>
+<context>
+    <name>Werkzeugbereich</name>
+    <message>
+        <location filename="../src/ui/Werkzeugbereich.cpp" line="+40"/>
+        <source>Bezug steht</source>
+        <translation>Reference set</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Bezug wird aufgenommen …</source>
+        <translation>Taking reference…</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Stapelt die Bilder auf 512 × 384: weniger Rauschen, Ruhiges wird feiner. Bewegtes übernimmt sofort den neuen Wert. Gestapelt: </source>
+        <translation>Stacks the frames at 512 × 384: less noise, still parts get finer. Moving parts take the new value at once. Stacked: </translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Je wärmer unter dem Fadenkreuz, desto höher der Ton (180–1440 Hz). Ohne Maus im Bild gilt die Bildmitte.</source>
+        <translation>The warmer under the crosshair, the higher the tone (180–1440 Hz). Without the mouse in the picture, the center counts.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source> Jetzt %1 Hz.</source>
+        <translation> Now %1 Hz.</translation>
+    </message>
+</context>
+<context>
+    <name>glimmwarte::Befehle</name>
+    <message>
+        <location filename="../src/ui/Befehle.cpp" line="+10"/>
+        <source>Rohaufnahme öffnen …</source>
+        <translation>Open Raw Recording…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ablage zeigen</source>
+        <translation>Show Folder</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Foto</source>
+        <translation>Photo</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Über Glimmwarte</source>
+        <translation>About Glimmwarte</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Foto sichern (%1)</source>
+        <translation>Save Photo (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Video aufnehmen oder stoppen (%1)</source>
+        <translation>Record or Stop Video (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ablage im Dateimanager zeigen</source>
+        <translation>Show Folder in File Manager</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Video stoppen</source>
+        <translation>Stop Video</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Video aufnehmen</source>
+        <translation>Record Video</translation>
+    </message>
+</context>
+<context>
+    <name>glimmwarte::Farbskala</name>
+    <message>
+        <location filename="../src/ui/Farbskala.cpp" line="+93"/>
+        <source>wärmer</source>
+        <translation>warmer</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>warm</source>
+        <translation>warm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>kälter</source>
+        <translation>colder</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>kalt</source>
+        <translation>cold</translation>
+    </message>
+</context>
+<context>
+    <name>glimmwarte::Hauptansicht</name>
+    <message>
+        <location filename="../src/ui/Hauptansicht.cpp" line="+74"/>
+        <source>jetzt</source>
+        <translation>now</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>vor 10 s</source>
+        <translation>10 s ago</translation>
+    </message>
+</context>
+<context>
+    <name>glimmwarte::Hauptfenster</name>
+    <message>
+        <location filename="../src/ui/Hauptfenster.cpp" line="+24"/>
+        <source>Werkzeugleiste</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Aufnahme</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Über Glimmwarte</source>
+        <translation>About Glimmwarte</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&lt;b&gt;Glimmwarte %1&lt;/b&gt;&lt;p&gt;Zeigt das Live-Bild einer HIKMICRO-USB-Wärmebildkamera.&lt;/p&gt;&lt;p&gt;Freie Software unter der GNU General Public License, Version 3 oder später.&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Glimmwarte %1&lt;/b&gt;&lt;p&gt;Shows the live picture of a HIKMICRO USB thermal camera.&lt;/p&gt;&lt;p&gt;Free software under the GNU General Public License, version 3 or later.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Rohaufnahme von Glimmwarte (.yuyv) wählen</source>
+        <translation>Choose a Glimmwarte Raw Recording (.yuyv)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Rohaufnahme (*.yuyv)</source>
+        <translation>Raw Recording (*.yuyv)</translation>
+    </message>
+</context>
+<context>
+    <name>glimmwarte::Seitenleiste</name>
+    <message>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+159"/>
+        <source>Wärme</source>
+        <translation>Heat</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Wärmestufe unter der Maus</source>
+        <translation>Heat level under the mouse</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Die Bilder kommen ohne gültige Kennzeile an, die Bildausrichtung kann verschoben sein.</source>
+        <translation>The frames arrive without a valid metadata line; the picture may be misaligned.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Aufnahme</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Foto</source>
+        <translation>Photo</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Rohdaten mitschreiben</source>
+        <translation>Record Raw Data</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Speichert zusätzlich alle Kamerabilder mit Kennzeile (.yuyv, etwa 150 MB je Minute). Glimmwarte kann sie später wieder abspielen.</source>
+        <translation>Also saves every camera frame with its metadata line (.yuyv, about 150 MB per minute). Glimmwarte can play them back later.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Ablage zeigen</source>
+        <translation>Show Folder</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Darstellung</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Palette</source>
+        <translation>Palette</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Ausreisser abschneiden</source>
+        <translation>Clip Outliers</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Geglättet</source>
+        <translation>Smoothed</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>0°</source>
+        <translation>0°</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>90°</source>
+        <translation>90°</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>180°</source>
+        <translation>180°</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>270°</source>
+        <translation>270°</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Drehen</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Spiegeln</source>
+        <translation>Mirror</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Heiss/Kalt markieren</source>
+        <translation>Mark Hot/Cold</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Quelle</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Zustand</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Bilder/s</source>
+        <translation>Frames/s</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Zurück zur Kamera</source>
+        <translation>Back to Camera</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>Abweichung vom Bezug</source>
+        <translation>Change from reference</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Im Differenzbild zeigen die Farben die Änderung seit dem Bezug: dunkel = gleich, rot = wärmer, blau = kälter. Werte in Sensorstufen, noch nicht in °C.</source>
+        <translation>In the difference image the colors show the change since the reference: dark = same, red = warmer, blue = colder. Values in sensor steps, not yet in °C.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Sensorwert</source>
+        <translation>Sensor value</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Die Farben zeigen wärmer und kälter innerhalb des Bildes (0 % = kältester, 100 % = wärmster Punkt). Die Sensorwerte sind noch nicht in °C umgerechnet (Kalibrierung offen).</source>
+        <translation>The colors show warmer and colder within the picture (0% = coldest, 100% = warmest point). The sensor values are not yet converted to °C (calibration pending).</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Stopp</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Video aufnehmen</source>
+        <translation>Record Video</translation>
+    </message>
+</context>
+<context>
+    <name>glimmwarte::Studio</name>
+    <message>
+        <location filename="../src/state/Studio.cpp" line="+308"/>
+        <source>Noch kein Bild</source>
+        <translation>No picture yet</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Foto nicht gesichert: %1</source>
+        <translation>Photo not saved: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Foto gesichert: %1</source>
+        <translation>Photo saved: %1</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Aufnahme nicht gestartet: %1</source>
+        <translation>Recording not started: %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Aufnahme läuft</source>
+        <translation>Recording in progress</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Video fehlerhaft: %1</source>
+        <translation>Video failed: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Video gesichert: %1 (%2 Bilder)</source>
+        <translation>Video saved: %1 (%2 frames)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>; Rohdaten unvollständig: %1</source>
+        <translation>; raw data incomplete: %1</translation>
+    </message>
+</context>
+<context>
+    <name>glimmwarte::Verlaufsbalken</name>
+    <message>
+        <location filename="../src/ui/Farbskala.cpp" line="-38"/>
+        <source>gleich</source>
+        <translation>same</translation>
+    </message>
+</context>
+<context>
+    <name>glimmwarte::Werkzeugbereich</name>
+    <message>
+        <location filename="../src/ui/Werkzeugbereich.cpp" line="+61"/>
+        <source>Werkzeuge</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Differenzbild</source>
+        <translation>Difference Image</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Neuer Bezug</source>
+        <translation>New Reference</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Zeigt nur, was seit dem Bezug wärmer (rot) oder kälter (blau) geworden ist. Kamera dabei ruhig halten.</source>
+        <translation>Shows only what has become warmer (red) or colder (blue) since the reference. Hold the camera still.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Wärme-Wasserfall</source>
+        <translation>Heat Waterfall</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Zeichnet den Verlauf entlang der gelben Linie über die Zeit auf, neueste Zeile oben. Linie mit der Maus ins Bild ziehen.</source>
+        <translation>Plots the heat along the yellow line over time, newest row at the top. Drag the line into the picture with the mouse.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Superauflösung</source>
+        <translation>Super-Resolution</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Wärme als Ton</source>
+        <translation>Heat as Sound</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Lautstärke</source>
+        <translation>Volume</translation>
+    </message>
+</context>
+<context>
+    <name>glimmwarte::Zustandshinweis</name>
+    <message>
+        <location filename="../src/ui/Zustandshinweis.cpp" line="+18"/>
+        <source>Kamera wird gesucht …</source>
+        <translation>Looking for the camera…</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Keine HIKMICRO-Wärmebildkamera am USB.
+Kamera einstecken, sie wird von selbst erkannt.</source>
+        <translation>No HIKMICRO thermal camera on USB.
+Plug the camera in; it is detected automatically.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Die Kamera bietet den Modus 256 × 196 nicht an.
+Temperaturen sind so nicht lesbar.</source>
+        <translation>The camera does not offer the 256 × 196 mode.
+Temperatures cannot be read without it.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Glimmwarte darf die Kamera nicht benutzen.</source>
+        <translation>Glimmwarte is not allowed to use the camera.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Anleitung zum Kamerazugriff öffnen</source>
+        <translation>Open Camera Access Guide</translation>
+    </message>
+</context>
 </TS>
