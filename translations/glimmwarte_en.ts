@@ -4,12 +4,12 @@
 <context>
     <name>Palette</name>
     <message>
-        <location filename="../src/processing/Palette.cpp" line="+33"/>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+44"/>
         <source>Eisen</source>
         <translation>Iron</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Weiss heiss</source>
         <translation>White Hot</translation>
     </message>
@@ -19,7 +19,7 @@
         <translation>Black Hot</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Regenbogen</source>
         <translation>Rainbow</translation>
     </message>
@@ -32,7 +32,7 @@
 <context>
     <name>Seitenleiste</name>
     <message>
-        <location filename="../src/ui/Seitenleiste.cpp" line="+90"/>
+        <location line="+50"/>
         <source>sucht …</source>
         <translation>searching…</translation>
     </message>
@@ -65,27 +65,27 @@
 <context>
     <name>Verarbeiter</name>
     <message>
-        <location filename="../src/processing/Verarbeiter.cpp" line="+129"/>
+        <location filename="../src/state/Studio.cpp" line="+66"/>
         <source>warm</source>
         <translation>warm</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>kalt</source>
         <translation>cold</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+2"/>
         <source>Bezug wird aufgenommen …</source>
         <translation>Taking reference…</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="-1"/>
         <source>wärmer</source>
         <translation>warmer</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>kälter</source>
         <translation>colder</translation>
     </message>
@@ -253,7 +253,7 @@
 <context>
     <name>glimmwarte::Seitenleiste</name>
     <message>
-        <location filename="../src/ui/Seitenleiste.cpp" line="+159"/>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+52"/>
         <source>Wärme</source>
         <translation>Heat</translation>
     </message>
@@ -401,7 +401,7 @@
 <context>
     <name>glimmwarte::Studio</name>
     <message>
-        <location filename="../src/state/Studio.cpp" line="+308"/>
+        <location filename="../src/state/Studio.cpp" line="+247"/>
         <source>Noch kein Bild</source>
         <translation>No picture yet</translation>
     </message>
@@ -452,7 +452,7 @@
 <context>
     <name>glimmwarte::Werkzeugbereich</name>
     <message>
-        <location filename="../src/ui/Werkzeugbereich.cpp" line="+61"/>
+        <location filename="../src/ui/Werkzeugbereich.cpp" line="+6"/>
         <source>Werkzeuge</source>
         <translation>Tools</translation>
     </message>

@@ -61,6 +61,12 @@ std::optional<double> alsDouble(const QVariant& v) {
     return ok && std::isfinite(wert) ? std::optional<double>(wert) : std::nullopt;
 }
 
+// The words the Qt-free pipeline shows over the picture, named here for the translation tools.
+[[maybe_unused]] constexpr const char* bildWoerter[] = {
+    QT_TRANSLATE_NOOP("Verarbeiter", "warm"), QT_TRANSLATE_NOOP("Verarbeiter", "kalt"),
+    QT_TRANSLATE_NOOP("Verarbeiter", "wärmer"), QT_TRANSLATE_NOOP("Verarbeiter", "kälter"),
+    QT_TRANSLATE_NOOP("Verarbeiter", "Bezug wird aufgenommen …")};
+
 float geklemmt(double wert) {
     const auto f = static_cast<float>(wert);
     if (!(f > 0.0f)) {

@@ -39,6 +39,12 @@ QString uebersetzt(const char* text) {
 
 const QString strich = QStringLiteral("–");
 
+// The palettes' titles live in the Qt-free core; named here for the translation tools.
+[[maybe_unused]] constexpr const char* paletteTitelListe[] = {
+    QT_TRANSLATE_NOOP("Palette", "Eisen"), QT_TRANSLATE_NOOP("Palette", "Weiss heiss"),
+    QT_TRANSLATE_NOOP("Palette", "Schwarz heiss"), QT_TRANSLATE_NOOP("Palette", "Regenbogen"),
+    QT_TRANSLATE_NOOP("Palette", "Inferno")};
+
 QString paletteTitel(Palette p) {
     const QByteArray titel(p.titel().data(), static_cast<qsizetype>(p.titel().size()));
     return QCoreApplication::translate("Palette", titel.constData());
@@ -87,15 +93,15 @@ QString zustandText(const QuellenZustand& zustand) {
     case QuellenZustand::Art::datei:
         return QString::fromStdString(zustand.dateiname());
     case QuellenZustand::Art::sucht:
-        return uebersetzt("sucht …");
+        return uebersetzt(QT_TRANSLATE_NOOP("Seitenleiste", "sucht …"));
     case QuellenZustand::Art::keineKamera:
-        return uebersetzt("keine Kamera");
+        return uebersetzt(QT_TRANSLATE_NOOP("Seitenleiste", "keine Kamera"));
     case QuellenZustand::Art::keineFreigabe:
-        return uebersetzt("kein Zugriff");
+        return uebersetzt(QT_TRANSLATE_NOOP("Seitenleiste", "kein Zugriff"));
     case QuellenZustand::Art::kameraOhneModus:
-        return uebersetzt("falscher Modus");
+        return uebersetzt(QT_TRANSLATE_NOOP("Seitenleiste", "falscher Modus"));
     case QuellenZustand::Art::laeuft:
-        return uebersetzt("Kamera live");
+        return uebersetzt(QT_TRANSLATE_NOOP("Seitenleiste", "Kamera live"));
     }
     return {};
 }
@@ -104,7 +110,8 @@ QString prozentText(std::optional<double> maus) {
     if (!maus || !std::isfinite(*maus)) {
         return strich;
     }
-    return uebersetzt("%1 %").arg(QString::number(std::llround(*maus * 100.0)));
+    return uebersetzt(QT_TRANSLATE_NOOP("Seitenleiste", "%1 %"))
+        .arg(QString::number(std::llround(*maus * 100.0)));
 }
 
 QString messwertText(const std::optional<QString>& mausWert) {

@@ -37,22 +37,26 @@ QString uebersetzt(const char* text) {
 } // namespace
 
 QString bezugText(bool bereit) {
-    return bereit ? uebersetzt("Bezug steht") : uebersetzt("Bezug wird aufgenommen …");
+    return bereit ? uebersetzt(QT_TRANSLATE_NOOP("Werkzeugbereich", "Bezug steht"))
+                  : uebersetzt(QT_TRANSLATE_NOOP("Werkzeugbereich", "Bezug wird aufgenommen …"));
 }
 
 QString stapelText(std::int64_t stapelBilder) {
-    return uebersetzt("Stapelt die Bilder auf 512 × 384: weniger Rauschen, Ruhiges wird feiner. Bewegtes "
-                      "übernimmt sofort den neuen Wert. Gestapelt: ") +
+    return uebersetzt(QT_TRANSLATE_NOOP(
+               "Werkzeugbereich",
+               "Stapelt die Bilder auf 512 × 384: weniger Rauschen, Ruhiges wird feiner. Bewegtes "
+               "übernimmt sofort den neuen Wert. Gestapelt: ")) +
            QString::number(stapelBilder);
 }
 
 QString tonText(std::optional<float> frequenz) {
-    QString text =
-        uebersetzt("Je wärmer unter dem Fadenkreuz, desto höher der Ton (180–1440 Hz). Ohne Maus im "
-                   "Bild gilt die Bildmitte.");
+    QString text = uebersetzt(QT_TRANSLATE_NOOP(
+        "Werkzeugbereich", "Je wärmer unter dem Fadenkreuz, desto höher der Ton (180–1440 Hz). Ohne Maus im "
+                           "Bild gilt die Bildmitte."));
     if (frequenz && std::isfinite(*frequenz)) {
         // Truncated toward zero, as the conversion does; plain digits, no grouping.
-        text += uebersetzt(" Jetzt %1 Hz.").arg(QString::number(static_cast<long long>(*frequenz)));
+        text += uebersetzt(QT_TRANSLATE_NOOP("Werkzeugbereich", " Jetzt %1 Hz."))
+                    .arg(QString::number(static_cast<long long>(*frequenz)));
     }
     return text;
 }
