@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -257,6 +258,15 @@ private slots:
         QVERIFY(a->bildBereich()->width() >= 512);
         QVERIFY(a->bildBereich()->height() >= 384);
         QCOMPARE(a->wasserfallBereich()->height(), 170);
+        // "jetzt" in the top-left corner, "vor 10 s" in the bottom-left one.
+        QMap<QString, QRect> marken;
+        for (const QLabel* l : a->wasserfallBereich()->findChildren<QLabel*>()) {
+            marken[l->text()] = l->geometry();
+        }
+        QCOMPARE(marken.keys(), (QStringList{"jetzt", "vor 10 s"}));
+        QCOMPARE(marken["jetzt"].topLeft(), QPoint(0, 0));
+        QCOMPARE(marken["vor 10 s"].left(), 0);
+        QCOMPARE(marken["vor 10 s"].bottom(), 169);
         QVERIFY(a->height() >= 384 + 1 + 170);
         QCOMPARE(a->farbskala()->width(), 62);
         studio().wasserfallSetzen(false);
