@@ -1,0 +1,250 @@
+// The real program on a real X server, driven from outside as a user would: keys, the window's
+// close button and SIGTERM, checked by the files it leaves behind.
+#include "Mp4.h"
+#include "Sitzung.h"
+#include "output/Ffprobe.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+#include <set>
+#include <thread>
+
+using namespace glimmwarte::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What the camera sends per frame: 196 rows of 256 two-byte words.
+constexpr std::size_t rahmenBytes = 100352;
+
+class QtUmgebung : public ::testing::Environment {
+public:
+    void SetUp() override { _app = std::make_unique<QCoreApplication>(_argc, _argv); }
+    void TearDown() override { _app.reset(); }
+
+private:
+    int _argc = 1;
+    char _name[4] = "e2e";
+    char* _argv[2] = {_name, nullptr};
+    std::unique_ptr<QCoreApplication> _app;
+};
+
+const bool qtUmgebung = (::testing::AddGlobalTestEnvironment(new QtUmgebung), true);
+
+std::string name(const std::filesystem::path& p) {
+    return p.filename().string();
+}
+
+/// The output folder with sizes, for failure messages.
+std::string liste(const Sitzung& s) {
+    std::string text = "Ablage:";
+    for (const auto& p : s.ablage()) {
+        std::error_code egal;
+        text += "\n  " + name(p) + " (" + std::to_string(std::filesystem::file_size(p, egal)) + " Bytes)";
+    }
+    return text;
+}
+
+/// "Glimmwarte_<art>_<yyyy-MM-dd_HH-mm-ss>", perhaps with "_N".
+bool benannt(const std::string& stamm, const std::string& art) {
+    return std::regex_match(
+        stamm, std::regex("Glimmwarte_" + art + R"(_\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}(_\d+)?)"));
+}
+
+std::uintmax_t groesse(const std::filesystem::path& p) {
+    std::error_code egal;
+    const std::uintmax_t g = std::filesystem::file_size(p, egal);
+    return egal ? 0 : g;
+}
+
+/// What a video file looks like from outside.
+struct Video {
+    bool ganz = false;
+    bool moovVorn = false;
+    long long bilder = 0;
+    int breite = 0;
+    int hoehe = 0;
+
+    bool fertig() const { return ganz && moovVorn && bilder > 0; }
+};
+
+Video video(const std::filesystem::path& p) {
+    Video v;
+    if (const auto kaesten = mp4Kaesten(p)) {
+        v.ganz = true;
+        v.moovVorn = moovVorMdat(*kaesten);
+    }
+    const QJsonObject bericht = ffprobe(QString::fromStdString(p.string()));
+    const QJsonObject strom = bericht.value("streams").toArray().at(0).toObject();
+    v.bilder = strom.value("nb_read_frames").toString().toLongLong();
+    v.breite = strom.value("width").toInt();
+    v.hoehe = strom.value("height").toInt();
+    return v;
+}
+
+void videoPruefen(const std::filesystem::path& p) {
+    SCOPED_TRACE(name(p));
+    const Video v = video(p);
+    EXPECT_TRUE(v.ganz) << "die Kästen füllen die Datei nicht genau";
+    EXPECT_TRUE(v.moovVorn) << "moov steht nicht vor mdat";
+    EXPECT_GT(v.bilder, 0) << "ffprobe liest keine Bilder";
+    EXPECT_EQ(v.breite, 1024);
+    EXPECT_EQ(v.hoehe, 768);
+}
+
+/// Until the video's file is finished: whole, readable, and no longer changing.
+bool warteAufFertigesVideo(Sitzung& s, const std::filesystem::path& p) {
+    std::uintmax_t zuletzt = 0;
+    return s.warteAuf(
+        [&] {
+            const std::uintmax_t jetzt = groesse(p);
+            const bool fertig = jetzt > 0 && jetzt == zuletzt && video(p).fertig();
+            zuletzt = jetzt;
+            return fertig;
+        },
+        60s, 300ms);
+}
+
+/// Starts a recording and lets it run for some frames: the file exists and has grown.
+void aufnehmen(Sitzung& s, std::size_t videosVorher) {
+    ASSERT_EQ(s.taste("ctrl+shift+r"), "");
+    ASSERT_TRUE(s.warteAuf([&] { return s.ablage(".mp4").size() == videosVorher + 1; }, 30s)) << liste(s);
+    // Names sort by time, so the newest is last.
+    const auto neu = s.ablage(".mp4").back();
+    const std::uintmax_t anfang = groesse(neu);
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(s.warteAuf([&] { return groesse(neu) > anfang; }, 30s)) << liste(s);
+}
+
+void beendetOhneFehler(Sitzung& s) {
+    ASSERT_TRUE(s.programm().warteAufEnde(60s)) << "glimmwarte endet nicht\n"
+                                                << liste(s) << "\n"
+                                                << s.protokoll();
+    EXPECT_EQ(s.programm().endeArt(), QProcess::NormalExit) << s.protokoll();
+    EXPECT_EQ(s.programm().status(), 0) << s.protokoll();
+}
+
+class EndeZuEnde : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            sitzung = std::make_unique<Sitzung>();
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+        const QString fehler = sitzung->starten();
+        ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString() << "\n" << sitzung->protokoll();
+    }
+
+    std::unique_ptr<Sitzung> sitzung;
+};
+
+TEST_F(EndeZuEnde, FotoZweiVideosUndSchliessenPerFensterknopf) {
+    Sitzung& s = *sitzung;
+    ASSERT_EQ(s.taste("ctrl+shift+f"), "");
+    // The raw frame is the photo's last file.
+    ASSERT_TRUE(s.warteAuf(
+        [&] {
+            const auto roh = s.ablage(".yuyv");
+            return roh.size() == 1 && groesse(roh.front()) == rahmenBytes;
+        },
+        30s))
+        << liste(s);
+
+    ASSERT_NO_FATAL_FAILURE(aufnehmen(s, 0));
+    ASSERT_EQ(s.taste("ctrl+shift+r"), "");
+    const auto erstes = s.ablage(".mp4");
+    ASSERT_EQ(erstes.size(), 1u);
+    ASSERT_TRUE(warteAufFertigesVideo(s, erstes.front())) << liste(s) << "\n" << s.protokoll();
+
+    // The second recording is still running when the window is closed.
+    ASSERT_NO_FATAL_FAILURE(aufnehmen(s, 1));
+    ASSERT_EQ(s.schliessen(), "");
+    ASSERT_NO_FATAL_FAILURE(beendetOhneFehler(s));
+
+    // Exactly one photo set and two videos, nothing else left behind.
+    const auto bilder = s.ablage(".png");
+    const auto videos = s.ablage(".mp4");
+    ASSERT_EQ(bilder.size(), 1u) << liste(s);
+    ASSERT_EQ(videos.size(), 2u) << liste(s);
+    const std::string basis = bilder.front().stem().string();
+    EXPECT_TRUE(benannt(basis, "Foto")) << basis;
+    std::set<std::string> erwartet{basis + ".png", basis + ".json", basis + ".yuyv"};
+    for (const auto& v : videos) {
+        EXPECT_TRUE(benannt(v.stem().string(), "Video")) << name(v);
+        erwartet.insert(name(v));
+    }
+    std::set<std::string> da;
+    for (const auto& p : s.ablage()) {
+        da.insert(name(p));
+    }
+    EXPECT_EQ(da, erwartet);
+
+    const auto ablage = bilder.front().parent_path();
+    {
+        SCOPED_TRACE("PNG");
+        const QImage bild(QString::fromStdString(bilder.front().string()));
+        ASSERT_FALSE(bild.isNull());
+        EXPECT_EQ(bild.width(), 1024);
+        EXPECT_EQ(bild.height(), 768);
+    }
+    {
+        SCOPED_TRACE("JSON");
+        QJsonParseError fehler{};
+        const QJsonDocument doc = QJsonDocument::fromJson(
+            QByteArray::fromStdString(dateiLesen(ablage / (basis + ".json"))), &fehler);
+        ASSERT_EQ(fehler.error, QJsonParseError::NoError) << fehler.errorString().toStdString();
+        ASSERT_TRUE(doc.isObject());
+        const QJsonObject seite = doc.object();
+        std::set<std::string> schluessel;
+        for (const QString& k : seite.keys()) {
+            schluessel.insert(k.toStdString());
+        }
+        EXPECT_EQ(schluessel,
+                  (std::set<std::string>{"zeit", "kamerafeld0", "kamerafeld2", "heiss", "kalt", "palette",
+                                         "gespiegelt", "vierteldrehungen", "modus", "sensor", "hinweis"}));
+        // No tool was on, and the hottest and coldest points lie in the picture.
+        EXPECT_EQ(seite.value("modus").toString().toStdString(), "normal");
+        for (const char* punkt : {"heiss", "kalt"}) {
+            const QJsonObject p = seite.value(punkt).toObject();
+            EXPECT_GE(p.value("x").toInt(-1), 0) << punkt;
+            EXPECT_LT(p.value("x").toInt(-1), 256) << punkt;
+            EXPECT_GE(p.value("y").toInt(-1), 0) << punkt;
+            EXPECT_LT(p.value("y").toInt(-1), 192) << punkt;
+        }
+    }
+    {
+        SCOPED_TRACE("Rohbild");
+        const std::string roh = dateiLesen(ablage / (basis + ".yuyv"));
+        ASSERT_EQ(roh.size(), rahmenBytes);
+        const std::string film = dateiLesen(s.aufnahme());
+        ASSERT_EQ(film.size() % rahmenBytes, 0u);
+        bool gefunden = false;
+        for (std::size_t anfang = 0; anfang < film.size() && !gefunden; anfang += rahmenBytes) {
+            gefunden = film.compare(anfang, rahmenBytes, roh) == 0;
+        }
+        EXPECT_TRUE(gefunden) << "das Rohbild des Fotos ist keines der abgespielten Bilder";
+    }
+    for (const auto& v : videos) {
+        videoPruefen(v);
+    }
+}
+
+TEST_F(EndeZuEnde, SigtermWaehrendDerAufnahmeSchliesstDasVideoAb) {
+    Sitzung& s = *sitzung;
+    ASSERT_NO_FATAL_FAILURE(aufnehmen(s, 0));
+    ASSERT_EQ(::kill(static_cast<pid_t>(s.programm().pid()), SIGTERM), 0);
+    ASSERT_NO_FATAL_FAILURE(beendetOhneFehler(s));
+    const auto videos = s.ablage(".mp4");
+    ASSERT_EQ(videos.size(), 1u) << liste(s);
+    EXPECT_EQ(s.ablage().size(), 1u) << liste(s);
+    videoPruefen(videos.front());
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Bildschirm.h"
+#include "TempOrdner.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace glimmwarte::test {
+
+/// Glimmwarte as a user starts it, without a window manager: the real program on an Xvfb display
+/// of its own, in test mode, playing a demo recording, with its home, XDG folders and output
+/// folder in a temporary folder and no session bus. Whatever happens, the program and the display
+/// are gone with the session.
+class Sitzung {
+public:
+    /// Throws std::runtime_error when Xvfb or xdotool is missing or the recording cannot be made.
+    Sitzung();
+    ~Sitzung();
+
+    /// Starts the program, finds its window and waits until frames play. Empty on success, else
+    /// what went wrong.
+    QString starten();
+    /// Gives the window the keyboard, then presses `tasten` (in xdotool's names) on it.
+    QString taste(const QString& tasten);
+    /// Closes the window as a window manager's close button does.
+    QString schliessen();
+    /// Waits while the program runs; false when it ended first or `grenze` passed.
+    bool warteAuf(const std::function<bool()>& bedingung, std::chrono::milliseconds grenze,
+                  std::chrono::milliseconds takt = std::chrono::milliseconds(50));
+
+    Prozess& programm() { return _programm; }
+    /// The files in the output folder, sorted by name.
+    std::vector<std::filesystem::path> ablage() const;
+    /// Those whose name ends with `endung`.
+    std::vector<std::filesystem::path> ablage(const std::string& endung) const;
+    /// The recording the program plays.
+    const std::filesystem::path& aufnahme() const { return _aufnahme; }
+    /// What the program printed so far, for failure messages.
+    std::string protokoll() const;
+
+private:
+    QString fensterFinden();
+
+    TempOrdner _ordner;
+    std::filesystem::path _ablage;
+    std::filesystem::path _aufnahme;
+    std::filesystem::path _protokoll;
+    QString _xdotool;
+    QProcessEnvironment _umgebung;
+    std::unique_ptr<Bildschirm> _bildschirm;
+    // After the display: ends before it.
+    Prozess _programm;
+    QString _fenster;
+};
+
+} // namespace glimmwarte::test
