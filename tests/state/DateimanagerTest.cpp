@@ -31,14 +31,6 @@ public slots:
     }
 };
 
-class Oeffner : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void oeffnen(const QUrl& url) { urls.append(url); }
-};
-
 /// A private session bus for the whole program, started before anything asks for one.
 class Sitzungsbus : public ::testing::Environment {
 public:
@@ -66,7 +58,7 @@ struct Aufbau2 {
     TempOrdner tmp;
     // Spaces and umlauts in the folder show whether the address is encoded.
     std::filesystem::path ablage = tmp / "Ablage mit Ä";
-    Oeffner oeffner;
+    Linkfaenger oeffner;
     std::unique_ptr<Aufbau> a;
     QString foto;
 

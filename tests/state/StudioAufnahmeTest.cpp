@@ -16,10 +16,6 @@ using namespace glimmwarte::test;
 
 namespace {
 
-QString text(const std::filesystem::path& p) {
-    return QString::fromStdString(p.string());
-}
-
 /// A studio playing a 40-frame recording into its own folder.
 struct Wiedergabe {
     Einstellungsordner einstellungen;
@@ -29,8 +25,8 @@ struct Wiedergabe {
     Wiedergabe() {
         aufnahmeSchreiben(ordner / "quelle.yuyv", 40, [](int n) { return szenenRahmen(n); });
         std::filesystem::create_directory(ordner / "ablage");
-        a = std::make_unique<Aufbau>(Umgebung{{"GLIMMWARTE_QUELLE", text(ordner / "quelle.yuyv")},
-                                              {"GLIMMWARTE_ORDNER", text(ordner / "ablage")},
+        a = std::make_unique<Aufbau>(Umgebung{{"GLIMMWARTE_QUELLE", qtext(ordner / "quelle.yuyv")},
+                                              {"GLIMMWARTE_ORDNER", qtext(ordner / "ablage")},
                                               {"GLIMMWARTE_TEST", "1"}});
         studio().starten();
         EXPECT_TRUE(warteAuf([this] { return studio().verarbeiter()->letztes().has_value(); }));
@@ -145,11 +141,11 @@ TEST(StudioAufnahme, BeendenWaehrendDerAufnahmeHinterlaesstEinGanzesVideo) {
     QElapsedTimer uhr;
     uhr.start();
     warteAuf([&] { return uhr.elapsed() >= 800; });
-    const QString mp4 = QDir(text(w.ordner / "ablage")).entryList({"*.mp4"}).value(0);
+    const QString mp4 = QDir(qtext(w.ordner / "ablage")).entryList({"*.mp4"}).value(0);
     ASSERT_FALSE(mp4.isEmpty());
     // The event loop does not run again: the way out must wait on its own.
     w.studio().herunterfahren();
-    const QJsonObject bericht = ffprobe(text(w.ordner / "ablage" / mp4.toStdString()));
+    const QJsonObject bericht = ffprobe(qtext(w.ordner / "ablage" / mp4.toStdString()));
     const QJsonArray stroeme = bericht["streams"].toArray();
     ASSERT_EQ(stroeme.size(), 1) << "ffprobe could not read the file";
     const int bilder = stroeme[0].toObject()["nb_read_frames"].toString().toInt();

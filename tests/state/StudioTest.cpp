@@ -20,10 +20,6 @@ using namespace glimmwarte::test;
 
 namespace {
 
-QString text(const std::filesystem::path& p) {
-    return QString::fromStdString(p.string());
-}
-
 /// Sets a variable of this process for one test and puts the old state back, also when the test
 /// stops early.
 class Umgebungswert {
@@ -194,7 +190,7 @@ TEST(StudioEinstellungen, EinAndererProzessLiestDieWerteUnreduziert) {
     }
     QProcess kind;
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert("XDG_CONFIG_HOME", text(ordner.pfad()));
+    umgebung.insert("XDG_CONFIG_HOME", qtext(ordner.pfad()));
     umgebung.remove("GLIMMWARTE_TEST");
     kind.setProcessEnvironment(umgebung);
     kind.start(STUDIO_EINSTELLUNGEN_LESEN, {});
@@ -235,7 +231,7 @@ TEST(StudioTestmodus, OhneQuelleKeineKameraStummUndEigenerOrdner) {
     EXPECT_EQ(s.quelle(), nullptr);
     s.tonSetzen(true);
     EXPECT_EQ(a.ton->starts, 0) << "a muted generator never touches its output";
-    EXPECT_EQ(s.ordner(), text(tmp / "glimmwarte-test"));
+    EXPECT_EQ(s.ordner(), qtext(tmp / "glimmwarte-test"));
     EXPECT_TRUE(std::filesystem::is_directory(tmp / "glimmwarte-test"));
     // The user's store is not touched.
     s.paletteSetzen(Palette::regenbogen);
@@ -263,29 +259,16 @@ TEST(StudioOrdner, FehlenderOrdnerWirdMitElternAngelegt) {
     Einstellungsordner einstellungen;
     TempOrdner tmp;
     const auto ziel = tmp / "a" / "b" / "c";
-    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", text(ziel)}});
-    EXPECT_EQ(a.studio->ordner(), text(ziel));
+    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", qtext(ziel)}});
+    EXPECT_EQ(a.studio->ordner(), qtext(ziel));
     EXPECT_TRUE(std::filesystem::is_directory(ziel));
 }
-
-namespace {
-
-/// Catches what the studio would hand to the desktop.
-class Oeffner : public QObject {
-    Q_OBJECT
-public:
-    std::vector<QUrl> urls;
-public slots:
-    void oeffnen(const QUrl& url) { urls.push_back(url); }
-};
-
-} // namespace
 
 TEST(StudioFoto, VorDemErstenBildNichtsUndDanachJeFotoEigeneDateien) {
     Einstellungsordner einstellungen;
     TempOrdner ablage;
     const QDateTime fest(QDate(2025, 3, 14), QTime(9, 26, 53));
-    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", text(ablage.pfad())}}, systemUhr(), [fest] { return fest; });
+    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", qtext(ablage.pfad())}}, systemUhr(), [fest] { return fest; });
     Studio& s = *a.studio;
 
     EXPECT_EQ(s.foto(), std::nullopt);
@@ -314,7 +297,7 @@ TEST(StudioFoto, VorDemErstenBildNichtsUndDanachJeFotoEigeneDateien) {
 TEST(StudioFoto, NachEinerDrehungOhneNeueBilderGiltDerLaufDerDasBildMachte) {
     Einstellungsordner einstellungen;
     TempOrdner ablage;
-    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", text(ablage.pfad())}});
+    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", qtext(ablage.pfad())}});
     Studio& s = *a.studio;
     s.verarbeiter()->verarbeiten(szenenBild(0));
     const Anzeigebild gezeigt = *s.verarbeiter()->anzeige();
@@ -338,7 +321,7 @@ TEST(StudioFoto, FehlschlagWirdGemeldet) {
     TempOrdner tmp;
     // A file where the folder should be: nothing can be written into it.
     std::ofstream(tmp / "belegt") << "x";
-    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", text(tmp / "belegt")}});
+    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", qtext(tmp / "belegt")}});
     a.studio->verarbeiter()->verarbeiten(szenenBild(0));
     EXPECT_EQ(a.studio->foto(), std::nullopt);
     EXPECT_TRUE(
@@ -352,20 +335,18 @@ TEST(StudioOrdnerZeigen, OhneSitzungsbusOeffnetEsDenOrdner) {
     TempOrdner ablage;
     // No session bus: the fallback opens the folder.
     const Umgebungswert bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimmwarte-bus");
-    Oeffner oeffner;
+    Linkfaenger oeffner;
     QDesktopServices::setUrlHandler("file", &oeffner, "oeffnen");
-    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", text(ablage / "neu")}});
+    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", qtext(ablage / "neu")}});
     a.studio->ordnerZeigen();
     ASSERT_EQ(oeffner.urls.size(), 1u);
-    EXPECT_EQ(oeffner.urls[0], QUrl::fromLocalFile(text(ablage / "neu")));
+    EXPECT_EQ(oeffner.urls[0], QUrl::fromLocalFile(qtext(ablage / "neu")));
     EXPECT_TRUE(std::filesystem::is_directory(ablage / "neu"));
 
     a.studio->verarbeiter()->verarbeiten(szenenBild(0));
     ASSERT_TRUE(a.studio->foto());
     a.studio->ordnerZeigen();
     ASSERT_EQ(oeffner.urls.size(), 2u);
-    EXPECT_EQ(oeffner.urls[1], QUrl::fromLocalFile(text(ablage / "neu")));
+    EXPECT_EQ(oeffner.urls[1], QUrl::fromLocalFile(qtext(ablage / "neu")));
     QDesktopServices::unsetUrlHandler("file");
 }
-
-#include "StudioTest.moc"

@@ -3,8 +3,11 @@
 #include "TempOrdner.h"
 #include "state/Studio.h"
 
+#include <QList>
+#include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QUrl>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +15,21 @@
 #include <vector>
 
 namespace glimmwarte::test {
+
+/// A path as Qt text.
+inline QString qtext(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+/// Catches the links the program would hand to the desktop, once registered for a scheme with
+/// `QDesktopServices::setUrlHandler(schema, &faenger, "oeffnen")`, so that nothing is launched.
+class Linkfaenger : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void oeffnen(const QUrl& url) { urls.append(url); }
+};
 
 /// Stands in for the sound card: counts starts and stops and keeps the render callback, which the
 /// test calls as the audio thread would.

@@ -26,23 +26,6 @@
 using namespace glimmwarte;
 using namespace glimmwarte::test;
 
-namespace {
-
-QString text(const std::filesystem::path& p) {
-    return QString::fromStdString(p.string());
-}
-
-/// Catches what the window would hand to the desktop.
-class Oeffner : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void oeffnen(const QUrl& url) { urls.append(url); }
-};
-
-} // namespace
-
 class HauptfensterTest : public QObject {
     Q_OBJECT
 
@@ -50,7 +33,7 @@ class HauptfensterTest : public QObject {
     std::unique_ptr<TempOrdner> ordner;
     std::unique_ptr<Aufbau> aufbau;
     std::unique_ptr<Hauptfenster> fenster;
-    Oeffner oeffner;
+    Linkfaenger oeffner;
 
     Studio& studio() { return *aufbau->studio; }
 
@@ -58,7 +41,7 @@ class HauptfensterTest : public QObject {
         if (testmodus) {
             umgebung.emplace("GLIMMWARTE_TEST", "1");
         }
-        umgebung.emplace("GLIMMWARTE_ORDNER", text(*ordner / "ablage"));
+        umgebung.emplace("GLIMMWARTE_ORDNER", qtext(*ordner / "ablage"));
         aufbau = std::make_unique<Aufbau>(std::move(umgebung));
         fenster = std::make_unique<Hauptfenster>(studio());
         fenster->show();
@@ -165,7 +148,7 @@ private slots:
                 start = wahl->directory().absolutePath();
                 filter = wahl->nameFilters();
                 if (annehmen) {
-                    wahl->selectFile(text(*ordner / "ablage" / "probe.yuyv"));
+                    wahl->selectFile(qtext(*ordner / "ablage" / "probe.yuyv"));
                     static_cast<QDialog*>(wahl)->accept();
                 }
                 // A dialog that refused the file must not keep the test waiting.
