@@ -32,7 +32,15 @@ struct Wiedergabe {
         EXPECT_TRUE(warteAuf([this] { return studio().verarbeiter()->letztes().has_value(); }));
         EXPECT_EQ(studio().zustand(), QuellenZustand::datei("quelle.yuyv"));
     }
-    ~Wiedergabe() { studio().herunterfahren(); }
+    ~Wiedergabe() { beenden(); }
+    /// Quits as the program does and lets the studio and its threads go, so that a child process
+    /// started afterwards (ffprobe) is forked from a process without other threads.
+    void beenden() {
+        if (a) {
+            studio().herunterfahren();
+            a.reset();
+        }
+    }
     Studio& studio() { return *a->studio; }
 
     /// Records for about `ms` milliseconds and waits for the finished message.
@@ -73,14 +81,14 @@ TEST(StudioAufnahme, ZweimalUmschaltenSichertEinVideoMitAllenBildern) {
     ASSERT_GT(bilder, 10) << meldung.toStdString();
     const QString mp4 = w.studio().letzteDatei();
     EXPECT_TRUE(meldung.contains(QFileInfo(mp4).fileName()));
-    EXPECT_EQ(gezaehlteBilder(mp4), bilder);
     EXPECT_FALSE(QFileInfo::exists(QString(mp4).replace(".mp4", ".yuyv")));
     // Starting while one runs does nothing.
     w.studio().aufnahmeStarten();
     const QDateTime seit = w.studio().aufnahmeSeit();
     w.studio().aufnahmeStarten();
     EXPECT_EQ(w.studio().aufnahmeSeit(), seit);
-    w.studio().aufnahmeStoppen();
+    w.beenden();
+    EXPECT_EQ(gezaehlteBilder(mp4), bilder);
 }
 
 TEST(StudioAufnahme, RohdatenLiegenMitGleichemNamenDaneben) {
@@ -144,7 +152,7 @@ TEST(StudioAufnahme, BeendenWaehrendDerAufnahmeHinterlaesstEinGanzesVideo) {
     const QString mp4 = QDir(qtext(w.ordner / "ablage")).entryList({"*.mp4"}).value(0);
     ASSERT_FALSE(mp4.isEmpty());
     // The event loop does not run again: the way out must wait on its own.
-    w.studio().herunterfahren();
+    w.beenden();
     const QJsonObject bericht = ffprobe(qtext(w.ordner / "ablage" / mp4.toStdString()));
     const QJsonArray stroeme = bericht["streams"].toArray();
     ASSERT_EQ(stroeme.size(), 1) << "ffprobe could not read the file";
