@@ -1,8 +1,8 @@
 #include "StudioTestbett.h"
+#include "output/Aufnahme.h"
 #include "output/Ffprobe.h"
 #include "output/QtUmgebung.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -43,14 +43,20 @@ struct Wiedergabe {
     }
     Studio& studio() { return *a->studio; }
 
-    /// Records for about `ms` milliseconds and waits for the finished message.
-    void aufnehmen(int ms) {
+    /// Waits until the running recording holds `bilder` frames; counted, not timed, so that a slow
+    /// machine records as many as a fast one.
+    void bisBilder(std::int64_t bilder) {
+        const auto aufnahme = std::dynamic_pointer_cast<Aufnahme>(studio().verarbeiter()->aufnahme());
+        ASSERT_TRUE(aufnahme);
+        EXPECT_TRUE(warteAuf([&] { return aufnahme->bilder() >= bilder; }, 60));
+    }
+
+    /// Records `bilder` frames and waits for the finished message.
+    void aufnehmen(std::int64_t bilder) {
         studio().aufnahmeUmschalten();
         EXPECT_EQ(studio().meldung(), "Aufnahme läuft");
         EXPECT_TRUE(studio().aufnahmeSeit().isValid());
-        QElapsedTimer uhr;
-        uhr.start();
-        warteAuf([&] { return uhr.elapsed() >= ms; });
+        bisBilder(bilder);
         studio().aufnahmeUmschalten();
         EXPECT_FALSE(studio().aufnahmeSeit().isValid());
         EXPECT_TRUE(warteAuf([this] { return !studio().meldung().startsWith("Aufnahme"); }, 60));
@@ -75,7 +81,7 @@ int gezaehlteBilder(const QString& mp4) {
 
 TEST(StudioAufnahme, ZweimalUmschaltenSichertEinVideoMitAllenBildern) {
     Wiedergabe w;
-    w.aufnehmen(1200);
+    w.aufnehmen(20);
     const QString meldung = w.studio().meldung();
     const int bilder = bilderInMeldung(meldung);
     ASSERT_GT(bilder, 10) << meldung.toStdString();
@@ -94,7 +100,7 @@ TEST(StudioAufnahme, ZweimalUmschaltenSichertEinVideoMitAllenBildern) {
 TEST(StudioAufnahme, RohdatenLiegenMitGleichemNamenDaneben) {
     Wiedergabe w;
     w.studio().rohMitschreibenSetzen(true);
-    w.aufnehmen(800);
+    w.aufnehmen(10);
     const int bilder = bilderInMeldung(w.studio().meldung());
     ASSERT_GT(bilder, 0) << w.studio().meldung().toStdString();
     const QFileInfo roh(QString(w.studio().letzteDatei()).replace(".mp4", ".yuyv"));
@@ -131,7 +137,7 @@ TEST(StudioAufnahme, AbgebrocheneRohdatenStehenInDerMeldung) {
     rlimit grenze = alt;
     grenze.rlim_cur = 1 << 20;
     setrlimit(RLIMIT_FSIZE, &grenze);
-    w.aufnehmen(1200);
+    w.aufnehmen(20);
     setrlimit(RLIMIT_FSIZE, &alt);
     std::signal(SIGXFSZ, altesSignal);
 
@@ -146,9 +152,7 @@ TEST(StudioAufnahme, AbgebrocheneRohdatenStehenInDerMeldung) {
 TEST(StudioAufnahme, BeendenWaehrendDerAufnahmeHinterlaesstEinGanzesVideo) {
     Wiedergabe w;
     w.studio().aufnahmeStarten();
-    QElapsedTimer uhr;
-    uhr.start();
-    warteAuf([&] { return uhr.elapsed() >= 800; });
+    w.bisBilder(10);
     const QString mp4 = QDir(qtext(w.ordner / "ablage")).entryList({"*.mp4"}).value(0);
     ASSERT_FALSE(mp4.isEmpty());
     // The event loop does not run again: the way out must wait on its own.
@@ -157,6 +161,6 @@ TEST(StudioAufnahme, BeendenWaehrendDerAufnahmeHinterlaesstEinGanzesVideo) {
     const QJsonArray stroeme = bericht["streams"].toArray();
     ASSERT_EQ(stroeme.size(), 1) << "ffprobe could not read the file";
     const int bilder = stroeme[0].toObject()["nb_read_frames"].toString().toInt();
-    EXPECT_GT(bilder, 5);
+    EXPECT_GE(bilder, 10) << "every frame handed over before the end is in the file";
     EXPECT_EQ(bericht["packets"].toArray().size(), bilder);
 }
