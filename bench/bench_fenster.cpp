@@ -4,7 +4,9 @@
 // memory grows over a long run.
 //
 // Run by hand, e.g. `taskset -c 0,1 build/bench/bench_fenster`; the soak's length is
-// GLIMMWARTE_DAUERLAUF_S seconds (60 by default), the probe's GLIMMWARTE_PROBE_S (20).
+// GLIMMWARTE_DAUERLAUF_S seconds (60 by default), the probe's GLIMMWARTE_PROBE_S (20). On a machine
+// without a sound card start `jackd --no-realtime -d dummy` first, or the tone opens nothing
+// (the counter tonOffen says which).
 #include "TempOrdner.h"
 #include "audio/PortAudioAusgabe.h"
 #include "output/Zeichner.h"
