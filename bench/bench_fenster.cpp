@@ -62,6 +62,22 @@ double rssMB() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+/// The least-squares slope of the samples (minute, MB) from minute `ab` on; 0 for fewer than two.
+double anstieg(const std::vector<std::pair<double, double>>& proben, double ab) {
+    double n = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    for (const auto& [x, y] : proben) {
+        if (x >= ab) {
+            n += 1.0;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+    }
+    const double nenner = n * sxx - sx * sx;
+    return n >= 2.0 && nenner > 0.0 ? (n * sxy - sx * sy) / nenner : 0.0;
+}
+
 int stille(const void*, void* ausgabe, unsigned long n, const PaStreamCallbackTimeInfo*,
            PaStreamCallbackFlags, void*) {
     std::fill_n(static_cast<float*>(ausgabe), n, 0.0f);
@@ -385,6 +401,14 @@ void Dauerlauf(benchmark::State& state) {
         QTimer::singleShot(2s, [&] { takt.messen(true); });
         double rssAnlauf = 0.0;
         QTimer::singleShot(anlauf, [&] { rssAnlauf = rssMB(); });
+        // Every ten seconds as well, for the trend after the first minute.
+        const Zeit::time_point beginn = Zeit::now();
+        std::vector<std::pair<double, double>> proben;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            proben.emplace_back(std::chrono::duration<double>(Zeit::now() - beginn).count() / 60.0, rssMB());
+        });
+        probe.start(10s);
         QTimer neuStart;
         if (!durchgehend) {
             QObject::connect(&neuStart, &QTimer::timeout, [&] {
@@ -407,12 +431,19 @@ void Dauerlauf(benchmark::State& state) {
         }
         Werkbank::laufen(std::chrono::duration_cast<std::chrono::milliseconds>(dauer));
         const double rssEnde = rssMB();
+        probe.stop();
         takt.stoppen();
         neuStart.stop();
 
         state.counters["rssNachAnlaufMB"] = rssAnlauf;
         state.counters["rssEndeMB"] = rssEnde;
         state.counters["wachstumMB"] = rssEnde - rssAnlauf;
+        state.counters["anstiegMBjeMin"] = anstieg(proben, static_cast<double>(anlauf.count()) / 60.0);
+        double hoechste = 0.0;
+        for (const auto& [minute, mb] : proben) {
+            hoechste = std::max(hoechste, mb);
+        }
+        state.counters["rssHoechstMB"] = std::max(hoechste, rssEnde);
         state.counters["anlaufS"] = static_cast<double>(anlauf.count());
         state.counters["dauerS"] = static_cast<double>(dauer.count());
         const Takt::Luecke* schlimmste = takt.schlimmste();
