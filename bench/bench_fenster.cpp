@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -343,6 +344,16 @@ void Zerlegung(benchmark::State& state) {
                 QImageWriter schreiber(ordner + QStringLiteral("/probe.png"), "png");
                 schreiber.write(bild);
             });
+            // The same at zlib level 1 (Qt's PNG quality 80), for comparison.
+            messen("fotoPngStufe1Ms", [&] {
+                QImageWriter schreiber(ordner + QStringLiteral("/stufe1.png"), "png");
+                schreiber.setQuality(80);
+                schreiber.write(bild);
+            });
+            state.counters["fotoPngKB"] =
+                static_cast<double>(QFileInfo(ordner + "/probe.png").size()) / 1024.0;
+            state.counters["fotoPngStufe1KB"] =
+                static_cast<double>(QFileInfo(ordner + "/stufe1.png").size()) / 1024.0;
             messen("fotoSichernMs", [&] {
                 Zeichner::fotoSichern(lauf->anzeige, lauf->bild, lauf->darstellung, ordner,
                                       QStringLiteral("ganz%1").arg(i));
@@ -375,8 +386,10 @@ void Zerlegung(benchmark::State& state) {
             state.counters["paGeraet"] = info ? 1.0 : 0.0;
         }
     }
+    // The first call apart: it pays what the process does once (loading image format plugins).
     for (const auto& [name, werte] : zeiten) {
         state.counters[name] = median(werte);
+        state.counters["erst_" + name] = werte.front();
     }
 }
 BENCHMARK(Zerlegung)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
