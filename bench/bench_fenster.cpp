@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <portaudio.h>
 #include <string>
@@ -61,6 +62,12 @@ double rssMB() {
     long resident = 0;
     statm >> seiten >> resident;
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+/// What the program holds from malloc, in MB: allocated chunks and mapped blocks.
+double heapMB() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 /// The least-squares slope of the samples (minute, MB) from minute `ab` on; 0 for fewer than two.
@@ -394,9 +401,10 @@ void Zerlegung(benchmark::State& state) {
 }
 BENCHMARK(Zerlegung)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// Resident memory over a long run with every tool on: after the first minute and at the end.
+/// Resident memory (and the heap's allocated bytes, which tell growth of live data from growth of
+/// the heap's free space) over a long run with every tool on: after the first minute and at the end.
 /// With room on the disk one recording runs throughout, else it is restarted every minute and the
-/// finished file removed.
+/// finished file removed; GLIMMWARTE_DAUERLAUF_OHNE_AUFNAHME=1 runs without, to tell its share.
 void Dauerlauf(benchmark::State& state) {
     const auto dauer = sekunden("GLIMMWARTE_DAUERLAUF_S", 60);
     // The first sample after a minute, or halfway through a shorter run.
@@ -409,11 +417,20 @@ void Dauerlauf(benchmark::State& state) {
         const bool durchgehend =
             static_cast<double>(std::filesystem::space(bank->ordner.pfad()).available) / (1024.0 * 1024.0) >
             brauchtMB;
+        const char* ohne = std::getenv("GLIMMWARTE_DAUERLAUF_OHNE_AUFNAHME");
+        const bool aufnehmen = !(ohne && std::string(ohne) == "1");
+        if (!aufnehmen) {
+            bank->studio->aufnahmeStoppen();
+        }
         Takt takt;
         takt.starten();
         QTimer::singleShot(2s, [&] { takt.messen(true); });
         double rssAnlauf = 0.0;
-        QTimer::singleShot(anlauf, [&] { rssAnlauf = rssMB(); });
+        double heapAnlauf = 0.0;
+        QTimer::singleShot(anlauf, [&] {
+            rssAnlauf = rssMB();
+            heapAnlauf = heapMB();
+        });
         // Every ten seconds as well, for the trend after the first minute.
         const Zeit::time_point beginn = Zeit::now();
         std::vector<std::pair<double, double>> proben;
@@ -423,7 +440,7 @@ void Dauerlauf(benchmark::State& state) {
         });
         probe.start(10s);
         QTimer neuStart;
-        if (!durchgehend) {
+        if (aufnehmen && !durchgehend) {
             QObject::connect(&neuStart, &QTimer::timeout, [&] {
                 bank->studio->aufnahmeStoppen();
                 // Names sort by time: the newest is the video just stopped, still being finished.
@@ -444,6 +461,7 @@ void Dauerlauf(benchmark::State& state) {
         }
         Werkbank::laufen(std::chrono::duration_cast<std::chrono::milliseconds>(dauer));
         const double rssEnde = rssMB();
+        const double heapEnde = heapMB();
         probe.stop();
         takt.stoppen();
         neuStart.stop();
@@ -451,6 +469,9 @@ void Dauerlauf(benchmark::State& state) {
         state.counters["rssNachAnlaufMB"] = rssAnlauf;
         state.counters["rssEndeMB"] = rssEnde;
         state.counters["wachstumMB"] = rssEnde - rssAnlauf;
+        state.counters["heapNachAnlaufMB"] = heapAnlauf;
+        state.counters["heapEndeMB"] = heapEnde;
+        state.counters["heapWachstumMB"] = heapEnde - heapAnlauf;
         state.counters["anstiegMBjeMin"] = anstieg(proben, static_cast<double>(anlauf.count()) / 60.0);
         double hoechste = 0.0;
         for (const auto& [minute, mb] : proben) {
@@ -463,7 +484,9 @@ void Dauerlauf(benchmark::State& state) {
         state.counters["laengsteStockungMs"] = schlimmste ? schlimmste->spaetMs() : 0.0;
         state.counters["p99Ms"] = takt.perzentil(0.99);
         state.counters["tonOffen"] = bank->ton->offen() ? 1.0 : 0.0;
-        state.SetLabel(durchgehend ? "eine Aufnahme durchgehend" : "Aufnahme jede Minute neu");
+        state.SetLabel(!aufnehmen    ? "ohne Aufnahme"
+                       : durchgehend ? "eine Aufnahme durchgehend"
+                                     : "Aufnahme jede Minute neu");
         bank.reset();
     }
 }
