@@ -4,7 +4,9 @@
 // memory grows over a long run.
 //
 // Run by hand, e.g. `taskset -c 0,1 build/bench/bench_fenster`; the soak's length is
-// GLIMMWARTE_DAUERLAUF_S seconds (60 by default), the probe's GLIMMWARTE_PROBE_S (20).
+// GLIMMWARTE_DAUERLAUF_S seconds (60 by default), the probe's GLIMMWARTE_PROBE_S (20). On a machine
+// without a sound card start `jackd --no-realtime -d dummy` first, or the tone opens nothing
+// (the counter tonOffen says which).
 #include "TempOrdner.h"
 #include "audio/PortAudioAusgabe.h"
 #include "output/Zeichner.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -29,6 +32,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <portaudio.h>
 #include <string>
@@ -58,6 +62,28 @@ double rssMB() {
     long resident = 0;
     statm >> seiten >> resident;
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+/// What the program holds from malloc, in MB: allocated chunks and mapped blocks.
+double heapMB() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+/// The least-squares slope of the samples (minute, MB) from minute `ab` on; 0 for fewer than two.
+double anstieg(const std::vector<std::pair<double, double>>& proben, double ab) {
+    double n = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    for (const auto& [x, y] : proben) {
+        if (x >= ab) {
+            n += 1.0;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+    }
+    const double nenner = n * sxx - sx * sx;
+    return n >= 2.0 && nenner > 0.0 ? (n * sxy - sx * sy) / nenner : 0.0;
 }
 
 int stille(const void*, void* ausgabe, unsigned long n, const PaStreamCallbackTimeInfo*,
@@ -325,6 +351,16 @@ void Zerlegung(benchmark::State& state) {
                 QImageWriter schreiber(ordner + QStringLiteral("/probe.png"), "png");
                 schreiber.write(bild);
             });
+            // The same at zlib level 1 (Qt's PNG quality 80), for comparison.
+            messen("fotoPngStufe1Ms", [&] {
+                QImageWriter schreiber(ordner + QStringLiteral("/stufe1.png"), "png");
+                schreiber.setQuality(80);
+                schreiber.write(bild);
+            });
+            state.counters["fotoPngKB"] =
+                static_cast<double>(QFileInfo(ordner + "/probe.png").size()) / 1024.0;
+            state.counters["fotoPngStufe1KB"] =
+                static_cast<double>(QFileInfo(ordner + "/stufe1.png").size()) / 1024.0;
             messen("fotoSichernMs", [&] {
                 Zeichner::fotoSichern(lauf->anzeige, lauf->bild, lauf->darstellung, ordner,
                                       QStringLiteral("ganz%1").arg(i));
@@ -357,15 +393,18 @@ void Zerlegung(benchmark::State& state) {
             state.counters["paGeraet"] = info ? 1.0 : 0.0;
         }
     }
+    // The first call apart: it pays what the process does once (loading image format plugins).
     for (const auto& [name, werte] : zeiten) {
         state.counters[name] = median(werte);
+        state.counters["erst_" + name] = werte.front();
     }
 }
 BENCHMARK(Zerlegung)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// Resident memory over a long run with every tool on: after the first minute and at the end.
+/// Resident memory (and the heap's allocated bytes, which tell growth of live data from growth of
+/// the heap's free space) over a long run with every tool on: after the first minute and at the end.
 /// With room on the disk one recording runs throughout, else it is restarted every minute and the
-/// finished file removed.
+/// finished file removed; GLIMMWARTE_DAUERLAUF_OHNE_AUFNAHME=1 runs without, to tell its share.
 void Dauerlauf(benchmark::State& state) {
     const auto dauer = sekunden("GLIMMWARTE_DAUERLAUF_S", 60);
     // The first sample after a minute, or halfway through a shorter run.
@@ -378,13 +417,30 @@ void Dauerlauf(benchmark::State& state) {
         const bool durchgehend =
             static_cast<double>(std::filesystem::space(bank->ordner.pfad()).available) / (1024.0 * 1024.0) >
             brauchtMB;
+        const char* ohne = std::getenv("GLIMMWARTE_DAUERLAUF_OHNE_AUFNAHME");
+        const bool aufnehmen = !(ohne && std::string(ohne) == "1");
+        if (!aufnehmen) {
+            bank->studio->aufnahmeStoppen();
+        }
         Takt takt;
         takt.starten();
         QTimer::singleShot(2s, [&] { takt.messen(true); });
         double rssAnlauf = 0.0;
-        QTimer::singleShot(anlauf, [&] { rssAnlauf = rssMB(); });
+        double heapAnlauf = 0.0;
+        QTimer::singleShot(anlauf, [&] {
+            rssAnlauf = rssMB();
+            heapAnlauf = heapMB();
+        });
+        // Every ten seconds as well, for the trend after the first minute.
+        const Zeit::time_point beginn = Zeit::now();
+        std::vector<std::pair<double, double>> proben;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            proben.emplace_back(std::chrono::duration<double>(Zeit::now() - beginn).count() / 60.0, rssMB());
+        });
+        probe.start(10s);
         QTimer neuStart;
-        if (!durchgehend) {
+        if (aufnehmen && !durchgehend) {
             QObject::connect(&neuStart, &QTimer::timeout, [&] {
                 bank->studio->aufnahmeStoppen();
                 // Names sort by time: the newest is the video just stopped, still being finished.
@@ -405,19 +461,32 @@ void Dauerlauf(benchmark::State& state) {
         }
         Werkbank::laufen(std::chrono::duration_cast<std::chrono::milliseconds>(dauer));
         const double rssEnde = rssMB();
+        const double heapEnde = heapMB();
+        probe.stop();
         takt.stoppen();
         neuStart.stop();
 
         state.counters["rssNachAnlaufMB"] = rssAnlauf;
         state.counters["rssEndeMB"] = rssEnde;
         state.counters["wachstumMB"] = rssEnde - rssAnlauf;
+        state.counters["heapNachAnlaufMB"] = heapAnlauf;
+        state.counters["heapEndeMB"] = heapEnde;
+        state.counters["heapWachstumMB"] = heapEnde - heapAnlauf;
+        state.counters["anstiegMBjeMin"] = anstieg(proben, static_cast<double>(anlauf.count()) / 60.0);
+        double hoechste = 0.0;
+        for (const auto& [minute, mb] : proben) {
+            hoechste = std::max(hoechste, mb);
+        }
+        state.counters["rssHoechstMB"] = std::max(hoechste, rssEnde);
         state.counters["anlaufS"] = static_cast<double>(anlauf.count());
         state.counters["dauerS"] = static_cast<double>(dauer.count());
         const Takt::Luecke* schlimmste = takt.schlimmste();
         state.counters["laengsteStockungMs"] = schlimmste ? schlimmste->spaetMs() : 0.0;
         state.counters["p99Ms"] = takt.perzentil(0.99);
         state.counters["tonOffen"] = bank->ton->offen() ? 1.0 : 0.0;
-        state.SetLabel(durchgehend ? "eine Aufnahme durchgehend" : "Aufnahme jede Minute neu");
+        state.SetLabel(!aufnehmen    ? "ohne Aufnahme"
+                       : durchgehend ? "eine Aufnahme durchgehend"
+                                     : "Aufnahme jede Minute neu");
         bank.reset();
     }
 }
