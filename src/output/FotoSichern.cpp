@@ -86,6 +86,9 @@ Ergebnis<QString, FotoFehler> Zeichner::fotoSichern(const Anzeigebild& anzeige, 
         return FotoFehler::keineBerechtigung();
     }
     QImageWriter schreiber(&datei, "png");
+    // zlib level 1: a photo is saved on the main thread, where the default level costs some 45 ms
+    // and this one about 25, for a file half again as large.
+    schreiber.setQuality(80);
     if (!schreiber.write(bitmap) || !datei.flush()) {
         return FotoFehler::unbekannt();
     }

@@ -109,7 +109,8 @@ Studio::~Studio() {
     if (_quelle) {
         _quelle->stoppen();
     }
-    _tonerzeuger->stoppen();
+    _tonSchlange.async([ton = _tonerzeuger] { ton->stoppen(); });
+    tonAbwarten();
 }
 
 void Studio::einstellungenLesen() {
@@ -229,11 +230,15 @@ void Studio::tonUmschalten() {
     uebernehmen();
     if (_ton) {
         _verarbeiter->ton(_tonerzeuger);
-        _tonerzeuger->starten();
+        _tonSchlange.async([ton = _tonerzeuger] { ton->starten(); });
     } else {
-        _tonerzeuger->stoppen();
+        _tonSchlange.async([ton = _tonerzeuger] { ton->stoppen(); });
         _verarbeiter->ton(nullptr);
     }
+}
+
+void Studio::tonAbwarten() {
+    _tonSchlange.sync([] {});
 }
 
 void Studio::starten() {
@@ -408,7 +413,8 @@ void Studio::aufnahmeBeendet(Aufnahme* aufnahme, const std::filesystem::path& vi
 }
 
 void Studio::herunterfahren() {
-    _tonerzeuger->stoppen();
+    _tonSchlange.async([ton = _tonerzeuger] { ton->stoppen(); });
+    tonAbwarten();
     aufnahmeStoppen();
     for (const Beendend& b : _beendend) {
         b.fertig.wait();

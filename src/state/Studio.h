@@ -8,6 +8,7 @@
 #include "sources/Bildquelle.h"
 #include "sources/QuellenZustand.h"
 #include "sources/Uhr.h"
+#include "sources/Warteschlange.h"
 #include "state/Testumgebung.h"
 #include "state/Werte.h"
 
@@ -151,6 +152,9 @@ public:
     /// however long that takes), then the source stopped.
     void herunterfahren();
 
+    /// Waits until the tone's output has started or stopped as last asked.
+    void tonAbwarten();
+
 signals:
     void zustandGeaendert();
     void werteGeaendert();
@@ -216,6 +220,9 @@ private:
 
     std::shared_ptr<Verarbeiter> _verarbeiter;
     std::shared_ptr<Tonerzeuger> _tonerzeuger;
+    /// Opening and closing the sound output takes the audio system tens of milliseconds, which
+    /// the window would feel; it happens here, in the order asked.
+    Warteschlange _tonSchlange{GLIMMWARTE_APP_ID ".ton"};
     std::shared_ptr<Bildquelle> _quelle;
     std::unique_ptr<QTimer> _takt;
     std::optional<Punkt> _mausPunkt;

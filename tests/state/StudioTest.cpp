@@ -169,6 +169,7 @@ TEST(StudioEinstellungen, LautstaerkeWirdGeklemmtUndUngeklemmtGespeichert) {
     Studio& s = *a.studio;
     s.tonLautstaerkeSetzen(1.7);
     s.tonSetzen(true);
+    s.tonAbwarten();
     ASSERT_TRUE(a.ton->rueckruf);
     // Two seconds are enough for the loudness to glide to its target.
     EXPECT_NEAR(a.ton->spitze(96000), 1.0f, 0.001f);
@@ -204,10 +205,14 @@ TEST(StudioTon, ZweimalEinStartetDieAusgabeEinmal) {
     Aufbau a;
     a.studio->tonSetzen(true);
     a.studio->tonSetzen(true);
+    a.studio->tonAbwarten();
     EXPECT_EQ(a.ton->starts, 1);
+    EXPECT_TRUE(a.studio->tonerzeuger()->laeuft());
     a.studio->tonSetzen(false);
     a.studio->tonSetzen(false);
+    a.studio->tonAbwarten();
     EXPECT_EQ(a.ton->stopps, 1);
+    EXPECT_FALSE(a.studio->tonerzeuger()->laeuft());
     EXPECT_FALSE(a.studio->verarbeiter()->darstellung().ton);
 }
 
@@ -230,6 +235,7 @@ TEST(StudioTestmodus, OhneQuelleKeineKameraStummUndEigenerOrdner) {
     EXPECT_EQ(s.zustand(), QuellenZustand::keineKamera());
     EXPECT_EQ(s.quelle(), nullptr);
     s.tonSetzen(true);
+    s.tonAbwarten();
     EXPECT_EQ(a.ton->starts, 0) << "a muted generator never touches its output";
     EXPECT_EQ(s.ordner(), qtext(tmp / "glimmwarte-test"));
     EXPECT_TRUE(std::filesystem::is_directory(tmp / "glimmwarte-test"));
