@@ -29,8 +29,12 @@ struct Wiedergabe {
                                               {"GLIMMWARTE_ORDNER", qtext(ordner / "ablage")},
                                               {"GLIMMWARTE_TEST", "1"}});
         studio().starten();
-        EXPECT_TRUE(warteAuf([this] { return studio().verarbeiter()->letztes().has_value(); }));
-        EXPECT_EQ(studio().zustand(), QuellenZustand::datei("quelle.yuyv"));
+        // The state comes through the event loop, the frames straight to the pipeline: either may
+        // be first.
+        EXPECT_TRUE(warteAuf([this] {
+            return studio().verarbeiter()->letztes().has_value() &&
+                   studio().zustand() == QuellenZustand::datei("quelle.yuyv");
+        }));
     }
     ~Wiedergabe() { beenden(); }
     /// Quits as the program does and lets the studio and its threads go, so that a child process
