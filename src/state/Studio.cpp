@@ -115,9 +115,8 @@ Studio::~Studio() {
 
 void Studio::einstellungenLesen() {
     QSettings& s = *_standard;
-    if (const auto id = s.value(QStringLiteral("palette")).toString().toStdString(); !id.empty()) {
-        _palette = Palette::ausId(id).value_or(Palette::eisen);
-    }
+    _palette =
+        Palette::ausId(s.value(QStringLiteral("palette")).toString().toStdString()).value_or(Palette::eisen);
     _strecken = alsBool(s.value(QStringLiteral("strecken"))).value_or(true);
     _glatt = alsBool(s.value(QStringLiteral("glatt"))).value_or(false);
     _spiegeln = alsBool(s.value(QStringLiteral("spiegeln"))).value_or(false);

@@ -18,14 +18,14 @@ namespace glimmwarte::Start {
 
 QString sprachenLaden(QApplication& app, const QStringList& sprachen) {
     const bool englisch = !sprachen.isEmpty() && sprachen.first().left(2) == QLatin1String("en");
-    auto* eigene = new QTranslator(&app);
-    auto* qt = new QTranslator(&app);
     if (englisch) {
+        auto* eigene = new QTranslator(&app);
         if (eigene->load(QStringLiteral(":/i18n/glimmwarte_en.qm"))) {
             QApplication::installTranslator(eigene);
         }
         return QStringLiteral("en");
     }
+    auto* qt = new QTranslator(&app);
     if (qt->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(qt);
