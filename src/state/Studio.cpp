@@ -109,8 +109,7 @@ Studio::~Studio() {
     if (_quelle) {
         _quelle->stoppen();
     }
-    _tonSchlange.async([ton = _tonerzeuger] { ton->stoppen(); });
-    tonAbwarten();
+    tonAnhalten();
 }
 
 void Studio::einstellungenLesen() {
@@ -240,6 +239,11 @@ void Studio::tonAbwarten() {
     _tonSchlange.sync([] {});
 }
 
+void Studio::tonAnhalten() {
+    _tonSchlange.async([ton = _tonerzeuger] { ton->stoppen(); });
+    tonAbwarten();
+}
+
 void Studio::starten() {
     if (const auto it = _umgebung.find(QStringLiteral("GLIMMWARTE_QUELLE")); it != _umgebung.end()) {
         quelleWechseln(std::make_shared<DateiQuelle>(alsPfad(it->second)));
@@ -297,9 +301,12 @@ QString Studio::ordner() const {
 }
 
 QString Studio::dateiname(const QString& art, const QStringList& endungen) const {
+    return freierName(QDir(ordner()), art, endungen);
+}
+
+QString Studio::freierName(const QDir& ablage, const QString& art, const QStringList& endungen) const {
     const QString basis = QStringLiteral("Glimmwarte_") + art + QLatin1Char('_') +
                           _wanduhr().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    const QDir ablage(ordner());
     for (int n = 1;; ++n) {
         const QString name = n == 1 ? basis : basis + QLatin1Char('_') + QString::number(n);
         const bool frei = std::none_of(endungen.begin(), endungen.end(), [&](const QString& endung) {
@@ -318,9 +325,10 @@ std::optional<QString> Studio::foto() {
         melden(tr("Noch kein Bild"));
         return std::nullopt;
     }
-    const QString name = dateiname(QStringLiteral("Foto"),
-                                   {QStringLiteral("png"), QStringLiteral("json"), QStringLiteral("yuyv")});
-    const auto ergebnis = Zeichner::fotoSichern(lauf->anzeige, lauf->bild, lauf->darstellung, ordner(), name);
+    const QString ablage = ordner();
+    const QString name = freierName(QDir(ablage), QStringLiteral("Foto"),
+                                    {QStringLiteral("png"), QStringLiteral("json"), QStringLiteral("yuyv")});
+    const auto ergebnis = Zeichner::fotoSichern(lauf->anzeige, lauf->bild, lauf->darstellung, ablage, name);
     if (!ergebnis) {
         melden(tr("Foto nicht gesichert: %1").arg(ergebnis.fehler().beschreibung));
         return std::nullopt;
@@ -342,8 +350,9 @@ void Studio::aufnahmeStarten() {
     if (_aufnahmeSeit.isValid()) {
         return;
     }
-    const QString name = dateiname(QStringLiteral("Video"), {QStringLiteral("mp4"), QStringLiteral("yuyv")});
     const QDir ablage(ordner());
+    const QString name =
+        freierName(ablage, QStringLiteral("Video"), {QStringLiteral("mp4"), QStringLiteral("yuyv")});
     std::optional<std::filesystem::path> roh;
     if (_rohMitschreiben) {
         roh = alsPfad(ablage.filePath(name + QStringLiteral(".yuyv")));
@@ -360,15 +369,13 @@ void Studio::aufnahmeStarten() {
 }
 
 void Studio::aufnahmeStoppen() {
-    if (!_verarbeiter->aufnahme()) {
-        return;
-    }
-    _verarbeiter->aufnahme(nullptr);
-    aufnahmeSeitSetzen({});
+    // Only the studio hands the pipeline a recorder, so its own reference says whether one runs.
     std::shared_ptr<Aufnahme> aufnahme = std::move(_aufnahme);
     if (!aufnahme) {
         return;
     }
+    _verarbeiter->aufnahme(nullptr);
+    aufnahmeSeitSetzen({});
     auto versprochen = std::make_shared<std::promise<void>>();
     _beendend.push_back({aufnahme, versprochen->get_future().share()});
     QPointer<Studio> selbst(this);
@@ -412,8 +419,7 @@ void Studio::aufnahmeBeendet(Aufnahme* aufnahme, const std::filesystem::path& vi
 }
 
 void Studio::herunterfahren() {
-    _tonSchlange.async([ton = _tonerzeuger] { ton->stoppen(); });
-    tonAbwarten();
+    tonAnhalten();
     aufnahmeStoppen();
     for (const Beendend& b : _beendend) {
         b.fertig.wait();

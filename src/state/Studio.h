@@ -13,6 +13,7 @@
 #include "state/Werte.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QObject>
 #include <QSettings>
 #include <QString>
@@ -188,6 +189,10 @@ private:
     void einstellen(T& feld, T neu, const char* schluessel, void (Studio::*geaendert)());
     void uebernehmen();
     void tonUmschalten();
+    /// Stops the tone's output and waits until it is closed.
+    void tonAnhalten();
+    /// `dateiname` in an output folder already looked up.
+    QString freierName(const QDir& ablage, const QString& art, const QStringList& endungen) const;
     void melden(const QString& text);
     void zustandSetzen(const QuellenZustand& z);
     void letzteDateiSetzen(const QString& pfad);
