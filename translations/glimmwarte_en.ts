@@ -98,7 +98,7 @@
         <translation>Reference set</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Bezug wird aufgenommen …</source>
         <translation>Taking reference…</translation>
     </message>
@@ -108,12 +108,12 @@
         <translation>Stacks the frames at 512 × 384: less noise, still parts get finer. Moving parts take the new value at once. Stacked: </translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Je wärmer unter dem Fadenkreuz, desto höher der Ton (180–1440 Hz). Ohne Maus im Bild gilt die Bildmitte.</source>
         <translation>The warmer under the crosshair, the higher the tone (180–1440 Hz). Without the mouse in the picture, the center counts.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source> Jetzt %1 Hz.</source>
         <translation> Now %1 Hz.</translation>
     </message>
@@ -253,7 +253,7 @@
 <context>
     <name>glimmwarte::Seitenleiste</name>
     <message>
-        <location filename="../src/ui/Seitenleiste.cpp" line="+52"/>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+53"/>
         <source>Wärme</source>
         <translation>Heat</translation>
     </message>
@@ -283,12 +283,12 @@
         <translation>Record Raw Data</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Speichert zusätzlich alle Kamerabilder mit Kennzeile (.yuyv, etwa 150 MB je Minute). Glimmwarte kann sie später wieder abspielen.</source>
         <translation>Also saves every camera frame with its metadata line (.yuyv, about 150 MB per minute). Glimmwarte can play them back later.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>Ablage zeigen</source>
         <translation>Show Folder</translation>
     </message>
@@ -308,12 +308,12 @@
         <translation>Clip Outliers</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+2"/>
         <source>Geglättet</source>
         <translation>Smoothed</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+11"/>
         <source>0°</source>
         <translation>0°</translation>
     </message>
@@ -343,12 +343,12 @@
         <translation>Mirror</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+2"/>
         <source>Heiss/Kalt markieren</source>
         <translation>Mark Hot/Cold</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+6"/>
         <source>Quelle</source>
         <translation>Source</translation>
     </message>
@@ -401,12 +401,12 @@
 <context>
     <name>glimmwarte::Studio</name>
     <message>
-        <location filename="../src/state/Studio.cpp" line="+247"/>
+        <location filename="../src/state/Studio.cpp" line="+258"/>
         <source>Noch kein Bild</source>
         <translation>No picture yet</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>Foto nicht gesichert: %1</source>
         <translation>Photo not saved: %1</translation>
     </message>
@@ -416,7 +416,7 @@
         <translation>Photo saved: %1</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>Aufnahme nicht gestartet: %1</source>
         <translation>Recording not started: %1</translation>
     </message>
@@ -426,7 +426,7 @@
         <translation>Recording in progress</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+41"/>
         <source>Video fehlerhaft: %1</source>
         <translation>Video failed: %1</translation>
     </message>
@@ -452,7 +452,7 @@
 <context>
     <name>glimmwarte::Werkzeugbereich</name>
     <message>
-        <location filename="../src/ui/Werkzeugbereich.cpp" line="+6"/>
+        <location filename="../src/ui/Werkzeugbereich.cpp" line="+7"/>
         <source>Werkzeuge</source>
         <translation>Tools</translation>
     </message>
@@ -462,7 +462,7 @@
         <translation>Difference Image</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+7"/>
         <source>Neuer Bezug</source>
         <translation>New Reference</translation>
     </message>
@@ -472,12 +472,12 @@
         <translation>Shows only what has become warmer (red) or colder (blue) since the reference. Hold the camera still.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Wärme-Wasserfall</source>
         <translation>Heat Waterfall</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>Zeichnet den Verlauf entlang der gelben Linie über die Zeit auf, neueste Zeile oben. Linie mit der Maus ins Bild ziehen.</source>
         <translation>Plots the heat along the yellow line over time, newest row at the top. Drag the line into the picture with the mouse.</translation>
     </message>
@@ -487,12 +487,12 @@
         <translation>Super-Resolution</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>Wärme als Ton</source>
         <translation>Heat as Sound</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+11"/>
         <source>Lautstärke</source>
         <translation>Volume</translation>
     </message>

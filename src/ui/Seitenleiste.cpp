@@ -232,11 +232,9 @@ QWidget* Seitenleiste::aufnahmeBauen() {
     _laufzeitTakt->setInterval(1000);
     connect(_laufzeitTakt, &QTimer::timeout, this, &Seitenleiste::laufzeitZeigen);
 
-    _roh = new QCheckBox(tr("Rohdaten mitschreiben"), gruppe);
-    _roh->setObjectName(QStringLiteral("roh"));
+    _roh = schalter(tr("Rohdaten mitschreiben"), "roh", gruppe, _studio, &Studio::rohMitschreibenSetzen);
     _roh->setToolTip(tr("Speichert zusätzlich alle Kamerabilder mit Kennzeile (.yuyv, etwa 150 MB je "
                         "Minute). Glimmwarte kann sie später wieder abspielen."));
-    connect(_roh, &QCheckBox::toggled, &_studio, &Studio::rohMitschreibenSetzen);
     spalte->addWidget(_roh);
 
     auto* ablage = new QPushButton(tr("Ablage zeigen"), gruppe);
@@ -270,14 +268,10 @@ QWidget* Seitenleiste::darstellungBauen() {
         }
     });
 
-    _strecken = new QCheckBox(tr("Ausreisser abschneiden"), gruppe);
-    _strecken->setObjectName(QStringLiteral("strecken"));
+    _strecken = schalter(tr("Ausreisser abschneiden"), "strecken", gruppe, _studio, &Studio::streckenSetzen);
     form->addRow(_strecken);
-    connect(_strecken, &QCheckBox::toggled, &_studio, &Studio::streckenSetzen);
-    _glatt = new QCheckBox(tr("Geglättet"), gruppe);
-    _glatt->setObjectName(QStringLiteral("glatt"));
+    _glatt = schalter(tr("Geglättet"), "glatt", gruppe, _studio, &Studio::glattSetzen);
     form->addRow(_glatt);
-    connect(_glatt, &QCheckBox::toggled, &_studio, &Studio::glattSetzen);
 
     // Four segments side by side, one of them pressed: the quarter turns 0 … 3.
     auto* drehen = new QWidget(gruppe);
@@ -301,14 +295,10 @@ QWidget* Seitenleiste::darstellungBauen() {
     form->addRow(tr("Drehen"), drehen);
     connect(_drehen, &QButtonGroup::idClicked, &_studio, &Studio::drehungSetzen);
 
-    _spiegeln = new QCheckBox(tr("Spiegeln"), gruppe);
-    _spiegeln->setObjectName(QStringLiteral("spiegeln"));
+    _spiegeln = schalter(tr("Spiegeln"), "spiegeln", gruppe, _studio, &Studio::spiegelnSetzen);
     form->addRow(_spiegeln);
-    connect(_spiegeln, &QCheckBox::toggled, &_studio, &Studio::spiegelnSetzen);
-    _marken = new QCheckBox(tr("Heiss/Kalt markieren"), gruppe);
-    _marken->setObjectName(QStringLiteral("marken"));
+    _marken = schalter(tr("Heiss/Kalt markieren"), "marken", gruppe, _studio, &Studio::markenSetzen);
     form->addRow(_marken);
-    connect(_marken, &QCheckBox::toggled, &_studio, &Studio::markenSetzen);
     return gruppe;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "state/Studio.h"
+
+#include <QCheckBox>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLabel>
@@ -26,6 +29,16 @@ inline QLabel* nebensaechlich(QLabel* label) {
 inline QLabel* festeZiffern(QLabel* label) {
     label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     return label;
+}
+
+/// A toggle named `name` that writes the studio property through `setzen` when the user flips it;
+/// showing the property is left to the caller, under a signal blocker.
+inline QCheckBox* schalter(const QString& text, const char* name, QWidget* eltern, Studio& studio,
+                           void (Studio::*setzen)(bool)) {
+    auto* knopf = new QCheckBox(text, eltern);
+    knopf->setObjectName(QLatin1String(name));
+    QObject::connect(knopf, &QCheckBox::toggled, &studio, setzen);
+    return knopf;
 }
 
 } // namespace glimmwarte::seitenstil

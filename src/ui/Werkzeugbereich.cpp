@@ -66,8 +66,7 @@ Werkzeugbereich::Werkzeugbereich(Studio& studio, QWidget* parent)
     setObjectName(QStringLiteral("werkzeuge"));
     auto* spalte = new QVBoxLayout(this);
 
-    _differenz = new QCheckBox(tr("Differenzbild"), this);
-    _differenz->setObjectName(QStringLiteral("differenz"));
+    _differenz = schalter(tr("Differenzbild"), "differenz", this, studio, &Studio::differenzSetzen);
     _bezugZeile = new QWidget(this);
     _bezugZeile->setObjectName(QStringLiteral("bezugZeile"));
     auto* bezug = new QHBoxLayout(_bezugZeile);
@@ -83,21 +82,19 @@ Werkzeugbereich::Werkzeugbereich(Studio& studio, QWidget* parent)
                                                   this));
     _differenzHinweis->setObjectName(QStringLiteral("differenzHinweis"));
 
-    _wasserfall = new QCheckBox(tr("Wärme-Wasserfall"), this);
-    _wasserfall->setObjectName(QStringLiteral("wasserfallSchalter"));
+    _wasserfall =
+        schalter(tr("Wärme-Wasserfall"), "wasserfallSchalter", this, studio, &Studio::wasserfallSetzen);
     _wasserfallHinweis = nebensaechlich(
         new QLabel(tr("Zeichnet den Verlauf entlang der gelben Linie über die Zeit auf, neueste "
                       "Zeile oben. Linie mit der Maus ins Bild ziehen."),
                    this));
     _wasserfallHinweis->setObjectName(QStringLiteral("wasserfallHinweis"));
 
-    _superres = new QCheckBox(tr("Superauflösung"), this);
-    _superres->setObjectName(QStringLiteral("superres"));
+    _superres = schalter(tr("Superauflösung"), "superres", this, studio, &Studio::superresSetzen);
     _stapelText = nebensaechlich(new QLabel(this));
     _stapelText->setObjectName(QStringLiteral("stapelText"));
 
-    _ton = new QCheckBox(tr("Wärme als Ton"), this);
-    _ton->setObjectName(QStringLiteral("ton"));
+    _ton = schalter(tr("Wärme als Ton"), "ton", this, studio, &Studio::tonSetzen);
     _lautstaerkeZeile = new QWidget(this);
     _lautstaerkeZeile->setObjectName(QStringLiteral("lautstaerkeZeile"));
     auto* lautstaerke = new QHBoxLayout(_lautstaerkeZeile);
@@ -122,10 +119,6 @@ Werkzeugbereich::Werkzeugbereich(Studio& studio, QWidget* parent)
         spalte->addWidget(w);
     }
 
-    connect(_differenz, &QCheckBox::toggled, &studio, &Studio::differenzSetzen);
-    connect(_wasserfall, &QCheckBox::toggled, &studio, &Studio::wasserfallSetzen);
-    connect(_superres, &QCheckBox::toggled, &studio, &Studio::superresSetzen);
-    connect(_ton, &QCheckBox::toggled, &studio, &Studio::tonSetzen);
     connect(_lautstaerke, &QSlider::valueChanged, &studio,
             [&studio](int position) { studio.tonLautstaerkeSetzen(double(position) / schieberStufen); });
     connect(_bezugNeu, &QPushButton::clicked, &studio, [&studio] { studio.verarbeiter()->neuerBezug(); });
