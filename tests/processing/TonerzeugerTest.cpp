@@ -1,4 +1,5 @@
 #include "processing/Tonerzeuger.h"
+#include "Tonattrappe.h"
 #include "processing/Klangzustand.h"
 
 #include <gtest/gtest.h>
@@ -10,55 +11,12 @@ using namespace glimmwarte;
 
 namespace {
 
-// Stands in for the sound card: records every call and keeps the render callback, which the test
-// then calls as the audio thread would.
-struct Protokoll {
-    int rateFragen = 0;
-    int starts = 0;
-    int stopps = 0;
-    double rate = 0.0;
-    Audioausgabe::Rueckruf rueckruf;
-};
-
-class AusgabeAttrappe final : public Audioausgabe {
-public:
-    AusgabeAttrappe(std::shared_ptr<Protokoll> p, double geraet, bool gelingt)
-        : _p(std::move(p)), _geraet(geraet), _gelingt(gelingt) {}
-    double geraeteRate() override {
-        ++_p->rateFragen;
-        return _geraet;
-    }
-    bool starten(Rueckruf rueckruf, double abtastrate) override {
-        ++_p->starts;
-        _p->rate = abtastrate;
-        if (_gelingt) {
-            _p->rueckruf = std::move(rueckruf);
-        }
-        return _gelingt;
-    }
-    void stoppen() override {
-        ++_p->stopps;
-        _p->rueckruf = nullptr;
-    }
-
-private:
-    std::shared_ptr<Protokoll> _p;
-    double _geraet;
-    bool _gelingt;
-};
-
 struct Aufbau {
-    std::shared_ptr<Protokoll> p = std::make_shared<Protokoll>();
+    std::shared_ptr<test::Tonprotokoll> p = std::make_shared<test::Tonprotokoll>();
     Tonerzeuger ton;
     explicit Aufbau(bool stumm, double geraet = 44100.0, bool gelingt = true)
-        : ton(stumm, std::make_unique<AusgabeAttrappe>(p, geraet, gelingt)) {}
+        : ton(stumm, std::make_unique<test::Tonattrappe>(p, geraet, gelingt)) {}
 };
-
-std::vector<float> abrufen(Protokoll& p, std::size_t n) {
-    std::vector<float> puffer(n);
-    p.rueckruf(puffer.data(), n);
-    return puffer;
-}
 
 } // namespace
 
@@ -128,13 +86,13 @@ TEST(Tonerzeuger, RueckrufIstDieRenderRegelAufFrischemZustand) {
     erwartet.abtastrate = 44100.0f;
     std::vector<float> soll(512);
     rendern(erwartet, 1000.0f, 0.5f, soll.data(), soll.size());
-    EXPECT_EQ(abrufen(*a.p, 512), soll);
+    EXPECT_EQ(a.p->abrufen(512), soll);
 
     // Targets set between callbacks take effect in the next one; the state carries on.
     a.ton.ziel(300.0f);
     a.ton.lautstaerke(0.1f);
     rendern(erwartet, 300.0f, 0.1f, soll.data(), soll.size());
-    EXPECT_EQ(abrufen(*a.p, 512), soll);
+    EXPECT_EQ(a.p->abrufen(512), soll);
     EXPECT_EQ(a.ton.ziel(), 300.0f);
 }
 
@@ -144,10 +102,10 @@ TEST(Tonerzeuger, JederStartSetztVonStilleEin) {
     for (int start = 0; start < 3; ++start) {
         a.ton.starten();
         ASSERT_TRUE(a.p->rueckruf);
-        const std::vector<float> anfang = abrufen(*a.p, 1);
+        const std::vector<float> anfang = a.p->abrufen(1);
         EXPECT_LE(std::abs(anfang[0]), 0.001f) << start;
         // Fully sounding before the next stop, so that a restart really has to begin anew.
-        const std::vector<float> spaeter = abrufen(*a.p, 20000);
+        const std::vector<float> spaeter = a.p->abrufen(20000);
         float spitze = 0.0f;
         for (std::size_t i = 19000; i < spaeter.size(); ++i) {
             spitze = std::max(spitze, std::abs(spaeter[i]));

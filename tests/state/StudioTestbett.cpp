@@ -7,21 +7,9 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include <algorithm>
-#include <cmath>
 #include <fstream>
 
 namespace glimmwarte::test {
-
-float Tonprotokoll::spitze(std::size_t n) {
-    std::vector<float> puffer(n);
-    rueckruf(puffer.data(), n);
-    float groesste = 0.0f;
-    for (const float v : puffer) {
-        groesste = std::max(groesste, std::fabs(v));
-    }
-    return groesste;
-}
 
 Einstellungsordner::Einstellungsordner() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
@@ -35,7 +23,7 @@ void Einstellungsordner::schreiben(const std::string& ini) const {
 Aufbau::Aufbau(Umgebung umgebung, std::shared_ptr<Uhr> uhr, std::function<QDateTime()> wanduhr) {
     StudioTeile teile;
     teile.umgebung = std::move(umgebung);
-    teile.tonausgabe = std::make_unique<ZaehlendeAusgabe>(ton);
+    teile.tonausgabe = std::make_unique<Tonattrappe>(ton);
     teile.uhr = std::move(uhr);
     if (wanduhr) {
         teile.wanduhr = std::move(wanduhr);

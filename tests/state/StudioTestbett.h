@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TempOrdner.h"
+#include "Tonattrappe.h"
 #include "state/Studio.h"
 
 #include <QList>
@@ -29,35 +30,6 @@ public:
     QList<QUrl> urls;
 public slots:
     void oeffnen(const QUrl& url) { urls.append(url); }
-};
-
-/// Stands in for the sound card: counts starts and stops and keeps the render callback, which the
-/// test calls as the audio thread would.
-struct Tonprotokoll {
-    int starts = 0;
-    int stopps = 0;
-    Audioausgabe::Rueckruf rueckruf;
-
-    /// The loudest sample of `n` rendered ones.
-    float spitze(std::size_t n);
-};
-
-class ZaehlendeAusgabe final : public Audioausgabe {
-public:
-    explicit ZaehlendeAusgabe(std::shared_ptr<Tonprotokoll> p) : _p(std::move(p)) {}
-    double geraeteRate() override { return 48000.0; }
-    bool starten(Rueckruf rueckruf, double) override {
-        ++_p->starts;
-        _p->rueckruf = std::move(rueckruf);
-        return true;
-    }
-    void stoppen() override {
-        ++_p->stopps;
-        _p->rueckruf = nullptr;
-    }
-
-private:
-    std::shared_ptr<Tonprotokoll> _p;
 };
 
 /// Every settings store of the test goes into a folder of its own, never the user's.
