@@ -103,7 +103,8 @@ Stapler::Messung Stapler::verschiebung(std::span<const float> neu, std::span<con
     }
     const float still = kosten[static_cast<std::size_t>(s * seite + s)];
     const float bestKosten = kosten[beste];
-    if (bestKosten > 0.97f * still) {
+    // Where every cost is 0, the first of the scan would otherwise win.
+    if (!(bestKosten <= 0.97f * still && bestKosten < still)) {
         return {0.0f, 0.0f, still};
     }
     const int cx = static_cast<int>(beste) % seite;

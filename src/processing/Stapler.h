@@ -55,7 +55,8 @@ public:
     /// Whole-pixel block matching of two sensor images (49,152 values each) over displacements
     /// −`suche` … +`suche` by the sum of absolute differences on every second pixel of every
     /// second row, then a parabola through the neighbouring costs on each axis. A displacement
-    /// must beat standing still by more than 3 %, else (0, 0) with the cost of standing still.
+    /// is taken when it costs at most 0.97 × and less than standing still, else (0, 0) with the
+    /// cost of standing still; so a frame without structure in the window never moves.
     static Messung verschiebung(std::span<const float> neu, std::span<const float> bezug, int suche);
 
     float anteil() const { return _anteil; }

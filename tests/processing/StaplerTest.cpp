@@ -74,6 +74,37 @@ TEST(Stapler, DreiProzentRegelUndFensterrand) {
     }
 }
 
+// When no displacement costs less than standing still, the frame stays where it is, even where
+// every cost is 0: a uniform or saturated frame, or structure only outside the compared window
+// (11 pixels from every edge for a search of 3).
+TEST(Stapler, FlachesBildBleibtStehen) {
+    std::vector<float> rand(pixel, 3000.0f);
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            if (y < 11 || y >= 181 || x < 11 || x >= 245) {
+                rand[y * 256 + x] = static_cast<float>((x * 7 + y * 13) % 50) * 100.0f;
+            }
+        }
+    }
+    const std::vector<float> bilder[] = {std::vector<float>(pixel, 2000.0f),
+                                         std::vector<float>(pixel, 65535.0f), rand};
+    for (const auto& b : bilder) {
+        const auto m = Stapler::verschiebung(b, b, 3);
+        EXPECT_EQ(m.dx, 0.0f) << b[0];
+        EXPECT_EQ(m.dy, 0.0f) << b[0];
+        EXPECT_EQ(m.guete, 0.0f) << b[0];
+        const auto w = wortgetreu::verschiebung(b, b, 3);
+        EXPECT_EQ(w.dx, 0.0f) << b[0];
+        EXPECT_EQ(w.dy, 0.0f) << b[0];
+    }
+
+    // Stacked, the second copy lands exactly on the first.
+    Stapler s;
+    const std::vector<float> erstes = s.hinzu(rand);
+    EXPECT_TRUE(bitgleich(s.hinzu(rand), erstes));
+    EXPECT_EQ(s.letzteVerschiebung(), (Stapler::Versatz{0.0f, 0.0f}));
+}
+
 TEST(Stapler, ParabelGrenzen) {
     struct Fall {
         float u, c, w, erwartet;

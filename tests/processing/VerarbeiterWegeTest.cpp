@@ -253,6 +253,21 @@ TEST_F(VerarbeiterWegeTest, StapelGrenzenAusJedemNeuntenWert) {
     }
 }
 
+// Even around 3000, with strong stripes only where registration does not look: the stack of two
+// equal frames is the first one again, not a copy moved by the first displacement of the search.
+TEST_F(VerarbeiterWegeTest, FlachesBildWirdImStapelNichtVerschoben) {
+    std::vector<std::uint16_t> werte(HikBild::pixel, 3000);
+    for (std::size_t i = 0; i < 8 * 256; ++i) {
+        werte[i] = static_cast<std::uint16_t>(i / 256 % 2 == 0 ? 2000 : 6000);
+    }
+    const HikBild bild = *HikBild::dekodieren(rohRahmen(werte), 512);
+    setzen([](Darstellung& d) { d.superres = true; });
+    const Anzeigebild erstes = zeigen(bild);
+    const Anzeigebild zweites = zeigen(bild);
+    EXPECT_EQ(v->stapelBilder(), 2);
+    EXPECT_TRUE(gleicheBytes(zweites.bild, erstes.bild.bgra()));
+}
+
 TEST_F(VerarbeiterWegeTest, StapelBeginntNachUmschaltenNeu) {
     setzen([](Darstellung& d) { d.superres = true; });
     zeigen(bildNummer(1));

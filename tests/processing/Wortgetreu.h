@@ -60,7 +60,7 @@ inline Messung verschiebung(const std::vector<float>& n, const std::vector<float
         }
     }
     const float z = kosten[s][s];
-    if (best > 0.97f * z) {
+    if (!(best <= 0.97f * z && best < z)) {
         return {0.0f, 0.0f, z};
     }
     const auto versatz = [](float u, float c, float w) {
