@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace glimmwarte {
@@ -20,8 +21,14 @@ std::vector<float> Linie::abtasten(std::span<const float> bild, int breite, int 
         bild.size() < static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe)) {
         throw std::invalid_argument("abtasten: Bild passt nicht zur Groesse");
     }
-    const std::int64_t ddx = bis.x - von.x;
-    const std::int64_t ddy = bis.y - von.y;
+    constexpr std::int64_t grosst = std::numeric_limits<std::int64_t>::max();
+    std::int64_t ddx = 0;
+    std::int64_t ddy = 0;
+    // The lengths must fit with their sign dropped and one added.
+    if (__builtin_sub_overflow(bis.x, von.x, &ddx) || __builtin_sub_overflow(bis.y, von.y, &ddy) ||
+        ddx < -grosst || ddy < -grosst || std::max(std::llabs(ddx), std::llabs(ddy)) == grosst) {
+        throw std::invalid_argument("abtasten: Linie zu lang");
+    }
     const std::int64_t n = std::max(std::llabs(ddx), std::llabs(ddy)) + 1;
     const float fdx = static_cast<float>(ddx);
     const float fdy = static_cast<float>(ddy);

@@ -67,4 +67,23 @@ float ordnungswert(std::span<float> werte, std::size_t k) {
     return *ziel;
 }
 
+Anzeigebereich anzeigebereich(std::span<float> probe, bool strecken) {
+    const std::size_t n = probe.size();
+    Anzeigebereich b{0.0f, 4.0f};
+    if (n > 0 && strecken) {
+        // The second selection works on the first one's order.
+        const std::size_t k = n / 100;
+        b.lo = ordnungswert(probe, k);
+        b.hi = ordnungswert(probe, n - 1 - k);
+    } else if (n > 0) {
+        const auto [klein, gross] = std::minmax_element(probe.begin(), probe.end());
+        b.lo = *klein;
+        b.hi = *gross;
+    }
+    if (b.hi <= b.lo + 4.0f) {
+        b.hi = b.lo + 4.0f;
+    }
+    return b;
+}
+
 } // namespace glimmwarte

@@ -15,4 +15,16 @@ namespace glimmwarte {
 /// std::nth_element. The values must be ordered (no NaN), as for a sort.
 float ordnungswert(std::span<float> werte, std::size_t k);
 
+/// A display range read off a sample of an image.
+struct Anzeigebereich {
+    float lo;
+    float hi;
+};
+
+/// With `strecken` the values at indices n / 100 and n − 1 − n / 100 of the sorted sample (about
+/// its 1st and 99th percentile), else its minimum and maximum; `hi` is raised to at least
+/// `lo` + 4, so that a flat image is not stretched over the whole palette. An empty sample gives
+/// 0 … 4. `probe` is working memory, as for `ordnungswert`.
+Anzeigebereich anzeigebereich(std::span<float> probe, bool strecken = true);
+
 } // namespace glimmwarte

@@ -29,6 +29,11 @@ float stufeIn(float v, float lo, float hi) {
     return stufe > 1.0f ? 1.0f : stufe;
 }
 
+// Held to the 256 × 192 value image.
+Punkt imBild(Punkt p) {
+    return {std::clamp<std::int64_t>(p.x, 0, 255), std::clamp<std::int64_t>(p.y, 0, 191)};
+}
+
 } // namespace
 
 std::shared_ptr<Verarbeiter> Verarbeiter::erzeugen(Poster poster, Uebersetzer uebersetzen) {
@@ -193,27 +198,12 @@ void Verarbeiter::differenzWeg(const HikBild& bild, const Darstellung& d, Lauf& 
 void Verarbeiter::stapelWeg(const HikBild& bild, const Darstellung& d, Lauf& lauf) {
     const std::vector<float>& stapel = stapler.hinzu(bild.fliess());
 
-    // The bounds come from every ninth value only; order statistics, as a sort would give them.
+    // The bounds come from every ninth value only.
     stapelProbe.clear();
     for (std::size_t i = 0; i < stapel.size(); i += 9) {
         stapelProbe.push_back(stapel[i]);
     }
-    const std::size_t n = stapelProbe.size();
-    const std::size_t k = n / 100;
-    float lo = 0.0f;
-    float hi = 4.0f;
-    if (n > 0 && d.strecken) {
-        // The sample is working memory: the second selection works on the first one's order.
-        lo = ordnungswert(stapelProbe, k);
-        hi = ordnungswert(stapelProbe, n - 1 - k);
-    } else if (n > 0) {
-        const auto [klein, gross] = std::minmax_element(stapelProbe.begin(), stapelProbe.end());
-        lo = *klein;
-        hi = *gross;
-    }
-    if (hi <= lo + 4.0f) {
-        hi = lo + 4.0f;
-    }
+    const auto [lo, hi] = anzeigebereich(stapelProbe, d.strecken);
 
     Eingefaerbt farbig = einfaerben(stapel, static_cast<int>(Stapler::breite),
                                     static_cast<int>(Stapler::hoehe), lo, hi, d.tabelle, d.ausrichtung);
@@ -257,8 +247,7 @@ void Verarbeiter::tonStufe(const Schnappschuss& s, Lauf& lauf) {
     }
     // The view clamps the crosshair into the picture; held here too, so that no position given
     // to the accessor can read outside the value image.
-    const Punkt roh = s.fadenkreuz.value_or(Punkt{128, 96});
-    const Punkt p{std::clamp<std::int64_t>(roh.x, 0, 255), std::clamp<std::int64_t>(roh.y, 0, 191)};
+    const Punkt p = imBild(s.fadenkreuz.value_or(Punkt{128, 96}));
     const float stufe = stufeIn(lauf.werte.wert(static_cast<std::size_t>(p.y * 256 + p.x)), lauf.lo, lauf.hi);
     std::shared_ptr<Tonerzeuger> erzeuger;
     {
@@ -312,8 +301,10 @@ void Verarbeiter::fadenkreuz(std::optional<Punkt> punkt) {
 }
 
 void Verarbeiter::linie(Linienzug linie) {
+    // The sampler takes one value per pixel of length, every frame.
+    const Linienzug imRahmen{imBild(linie.von), imBild(linie.bis)};
     std::lock_guard lock(sperre);
-    _linie = linie;
+    _linie = imRahmen;
 }
 
 void Verarbeiter::neuerBezug() {

@@ -56,6 +56,7 @@ public:
     void darstellung(const Darstellung& neu);
     /// The mouse position in picture coordinates, absent outside the picture.
     void fadenkreuz(std::optional<Punkt> punkt);
+    /// The profile line, both ends held to the picture.
     void linie(Linienzug linie);
     /// Asks for a new difference reference from the next frame on.
     void neuerBezug();

@@ -77,14 +77,7 @@ std::optional<Eingefaerbt> Wasserfall::bgra(const Farbtabelle& tabelle) const {
         }
         ziel += breite;
     }
-    // About the 1st and 99th percentile: two order statistics, selected rather than sorted.
-    const std::size_t m = proben.size();
-    const std::size_t k = m / 100;
-    const float lo = ordnungswert(proben, k);
-    float hi = ordnungswert(proben, m - 1 - k);
-    if (hi <= lo + 4.0f) {
-        hi = lo + 4.0f;
-    }
+    const auto [lo, hi] = anzeigebereich(proben);
     return einfaerben(bild, _breite, _anzahl, lo, hi, tabelle, Ausrichtung());
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <thread>
 #include <vector>
@@ -336,6 +337,34 @@ TEST_F(VerarbeiterWegeTest, WasserfallZeilenUndLeeren) {
     setzen([](Darstellung& d) { d.wasserfall = true; });
     zeigen(bildNummer(20));
     EXPECT_EQ(v->wasserfallZeilen(), 1);
+}
+
+TEST_F(VerarbeiterWegeTest, LinieWirdAmBildGehalten) {
+    auto ansicht = std::make_shared<WasserfallAnsicht>();
+    v->wasserfallAnsicht(ansicht);
+    setzen([](Darstellung& d) { d.wasserfall = true; });
+    constexpr std::int64_t grosst = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kleinst = std::numeric_limits<std::int64_t>::min();
+    struct Fall {
+        Linienzug gegeben, gehalten;
+    };
+    const Fall faelle[] = {
+        {{{-20'000'000, 96}, {20'000'000, 96}}, {{0, 96}, {255, 96}}},
+        {{{kleinst, kleinst}, {grosst, grosst}}, {{0, 0}, {255, 191}}},
+        {{{300, -5}, {10, 500}}, {{255, 0}, {10, 191}}},
+        {{{16, 96}, {239, 96}}, {{16, 96}, {239, 96}}},
+    };
+    const HikBild bild = bildNummer(1);
+    for (const Fall& f : faelle) {
+        v->linie(f.gegeben);
+        EXPECT_EQ(zeigen(bild).linie, f.gehalten) << f.gegeben.von.x;
+        Wasserfall nachbau(256, 250);
+        nachbau.hinzu(Linie::abtasten(bild.fliess(), 256, 192, f.gehalten.von, f.gehalten.bis));
+        post.abarbeiten();
+        ASSERT_TRUE(ansicht->erhalten.back());
+        EXPECT_TRUE(gleicheBytes(*ansicht->erhalten.back(), nachbau.bgra(v->darstellung().tabelle)->bgra))
+            << f.gegeben.von.x;
+    }
 }
 
 TEST_F(VerarbeiterWegeTest, DifferenzWasserfallMitDifferenzTabelle) {

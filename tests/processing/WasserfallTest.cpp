@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <random>
 
 using namespace glimmwarte;
@@ -85,6 +86,24 @@ TEST(Linie, FalscheGroesseWirdAbgewiesen) {
     const std::vector<float> klein(100, 0.0f);
     EXPECT_THROW(Linie::abtasten(klein, 256, 192, {0, 0}, {1, 1}), std::invalid_argument);
     EXPECT_THROW(Linie::abtasten(klein, 0, 1, {0, 0}, {1, 1}), std::invalid_argument);
+}
+
+// Ends whose difference, or its length plus one, does not fit in 64 bits.
+TEST(Linie, UeberlaufendeEndenWerdenAbgewiesen) {
+    constexpr std::int64_t grosst = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kleinst = std::numeric_limits<std::int64_t>::min();
+    const std::vector<float> bild(4, 1.0f);
+    struct Fall {
+        Punkt von, bis;
+    };
+    const Fall faelle[] = {
+        {{kleinst, 0}, {grosst, 0}}, {{grosst, 0}, {kleinst, 0}}, {{0, kleinst}, {0, grosst}},
+        {{0, 0}, {kleinst, 0}},      {{-1, 0}, {grosst, 0}},      {{0, grosst}, {0, -1}},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_THROW(Linie::abtasten(bild, 2, 2, f.von, f.bis), std::invalid_argument)
+            << f.von.x << "," << f.von.y << " " << f.bis.x << "," << f.bis.y;
+    }
 }
 
 TEST(Wasserfall, ZeileWirdGestreckt) {
