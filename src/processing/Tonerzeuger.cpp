@@ -22,16 +22,11 @@ void Tonerzeuger::starten() {
     Zustand* zustand = &_zustand;
     Klangzustand klang;
     klang.abtastrate = abtastrate;
-    // The whole callback: one copy of the targets under the small lock, then the render rule.
+    // The whole callback: the latest targets, then the render rule. Each target is a value of
+    // its own, so reading the two apart is as good as together.
     auto rueckruf = [zustand, klang](float* ausgabe, std::size_t n) mutable {
-        float ziel;
-        float lautstaerke;
-        {
-            std::lock_guard lock(zustand->sperre);
-            ziel = zustand->ziel;
-            lautstaerke = zustand->lautstaerke;
-        }
-        rendern(klang, ziel, lautstaerke, ausgabe, n);
+        rendern(klang, zustand->ziel.load(std::memory_order_relaxed),
+                zustand->lautstaerke.load(std::memory_order_relaxed), ausgabe, n);
     };
     _motor->starten(std::move(rueckruf), abtastrate);
 }
@@ -48,23 +43,19 @@ void Tonerzeuger::stoppen() {
 }
 
 float Tonerzeuger::ziel() const {
-    std::lock_guard lock(_zustand.sperre);
-    return _zustand.ziel;
+    return _zustand.ziel.load(std::memory_order_relaxed);
 }
 
 void Tonerzeuger::ziel(float hz) {
-    std::lock_guard lock(_zustand.sperre);
-    _zustand.ziel = hz;
+    _zustand.ziel.store(hz, std::memory_order_relaxed);
 }
 
 float Tonerzeuger::lautstaerke() const {
-    std::lock_guard lock(_zustand.sperre);
-    return _zustand.lautstaerke;
+    return _zustand.lautstaerke.load(std::memory_order_relaxed);
 }
 
 void Tonerzeuger::lautstaerke(float wert) {
-    std::lock_guard lock(_zustand.sperre);
-    _zustand.lautstaerke = wert;
+    _zustand.lautstaerke.store(wert, std::memory_order_relaxed);
 }
 
 } // namespace glimmwarte

@@ -2,8 +2,8 @@
 
 #include "processing/Audioausgabe.h"
 
+#include <atomic>
 #include <memory>
-#include <mutex>
 
 namespace glimmwarte {
 
@@ -33,10 +33,11 @@ public:
     void lautstaerke(float wert);
 
 private:
+    // The audio thread reads these without ever waiting for another thread.
+    static_assert(std::atomic<float>::is_always_lock_free);
     struct Zustand {
-        mutable std::mutex sperre;
-        float ziel = 440.0f;
-        float lautstaerke = 0.25f;
+        std::atomic<float> ziel{440.0f};
+        std::atomic<float> lautstaerke{0.25f};
     };
 
     // Declared before the output so that it outlives a stream still running at destruction.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace glimmwarte;
 
 TEST(Bitmap, GroesseMussZumPufferPassen) {
@@ -35,13 +37,19 @@ TEST(Bitmap, GroesseMussZumPufferPassen) {
 
 TEST(Bitmap, KopienTeilenDieBytes) {
     std::vector<std::uint8_t> bytes(16);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 11);
+    }
+    const std::vector<std::uint8_t> soll = bytes;
     const std::uint8_t* vorher = bytes.data();
-    const auto b = Bitmap::aus(std::move(bytes), 2, 2, false);
+    auto b = Bitmap::aus(std::move(bytes), 2, 2, false);
     ASSERT_TRUE(b);
     const Bitmap kopie = *b;
     EXPECT_EQ(b->bgra().data(), vorher);
+    // The copy keeps the bytes once the original is gone.
+    b.reset();
     EXPECT_EQ(kopie.bgra().data(), vorher);
-    EXPECT_EQ(b->halter().use_count(), 2);
+    EXPECT_TRUE(std::equal(kopie.bgra().begin(), kopie.bgra().end(), soll.begin(), soll.end()));
 }
 
 TEST(Zeichner, BildIstDasEingefaerbteBildInAusrichtungUndGroesse) {

@@ -55,6 +55,22 @@ TEST(Rendern, LautstaerkeNullKlingtJeAbtastwertUm0999Ab) {
     EXPECT_LT(k.amplitude, 0.5f * 0.01f);
 }
 
+// Gliding on toward silence would end in subnormal numbers; the amplitude reaches 0 instead.
+TEST(Rendern, ZehnSekundenStilleEndenBeiGenauNull) {
+    for (const float start : {1.0f, 0.25f, 1e-20f}) {
+        Klangzustand k;
+        k.amplitude = start;
+        std::vector<float> puffer(480'000);
+        rendern(k, 440.0f, 0.0f, puffer.data(), puffer.size());
+        EXPECT_EQ(k.amplitude, 0.0f) << start;
+        EXPECT_EQ(puffer.back(), 0.0f) << start;
+    }
+    // A target that small is reached, not lost: from silence the amplitude still rises to it.
+    Klangzustand k;
+    rendern(k, 440.0f, 1e-5f, nullptr, 48'000);
+    EXPECT_NEAR(k.amplitude, 1e-5f, 1e-7f);
+}
+
 TEST(Rendern, PhaseBleibtImVollkreis) {
     for (float ziel : {180.0f, 1440.0f, 20000.0f, 47999.0f}) {
         for (float start : {440.0f, ziel}) {

@@ -1,10 +1,11 @@
 #include "processing/Tonerzeuger.h"
 #include "Tonattrappe.h"
-#include "processing/Klangzustand.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 using namespace glimmwarte;
@@ -75,25 +76,44 @@ TEST(Tonerzeuger, FehlstartBleibtStillUndStoppenRaeumtAuf) {
     EXPECT_EQ(a.p->stopps, 1);
 }
 
-TEST(Tonerzeuger, RueckrufIstDieRenderRegelAufFrischemZustand) {
+// What the sound card plays: after a second of gliding, a sine of the target's pitch and level;
+// targets set between callbacks take effect in the next one, which carries on from the last.
+TEST(Tonerzeuger, RueckrufSpieltZielUndLautstaerke) {
     Aufbau a(false, 44100.0);
     a.ton.ziel(1000.0f);
     a.ton.lautstaerke(0.5f);
     a.ton.starten();
     ASSERT_TRUE(a.p->rueckruf);
+    EXPECT_EQ(a.p->rate, 44100.0);
 
-    Klangzustand erwartet;
-    erwartet.abtastrate = 44100.0f;
-    std::vector<float> soll(512);
-    rendern(erwartet, 1000.0f, 0.5f, soll.data(), soll.size());
-    EXPECT_EQ(a.p->abrufen(512), soll);
-
-    // Targets set between callbacks take effect in the next one; the state carries on.
-    a.ton.ziel(300.0f);
-    a.ton.lautstaerke(0.1f);
-    rendern(erwartet, 300.0f, 0.1f, soll.data(), soll.size());
-    EXPECT_EQ(a.p->abrufen(512), soll);
+    struct Fall {
+        float hz, pegel;
+    };
+    float vorher = 0.0f;
+    for (const Fall f : {Fall{1000.0f, 0.5f}, Fall{300.0f, 0.1f}}) {
+        a.ton.ziel(f.hz);
+        a.ton.lautstaerke(f.pegel);
+        const std::vector<float> s = a.p->abrufen(44100);
+        // Still at the old level a cycle in, not fading in from silence anew.
+        float anfang = 0.0f;
+        for (std::size_t i = 0; i < 50; ++i) {
+            anfang = std::max(anfang, std::abs(s[i]));
+        }
+        EXPECT_GE(anfang, 0.9f * vorher) << f.hz;
+        vorher = f.pegel;
+        // The last tenth of a second.
+        const std::span<const float> ende(s.end() - 4410, s.end());
+        float spitze = 0.0f;
+        int aufwaerts = 0;
+        for (std::size_t i = 0; i < ende.size(); ++i) {
+            spitze = std::max(spitze, std::abs(ende[i]));
+            aufwaerts += i > 0 && ende[i - 1] < 0.0f && ende[i] >= 0.0f ? 1 : 0;
+        }
+        EXPECT_NEAR(spitze, f.pegel, f.pegel * 0.01f) << f.hz;
+        EXPECT_NEAR(aufwaerts, f.hz / 10.0f, 1.0f) << f.hz;
+    }
     EXPECT_EQ(a.ton.ziel(), 300.0f);
+    EXPECT_EQ(a.ton.lautstaerke(), 0.1f);
 }
 
 TEST(Tonerzeuger, JederStartSetztVonStilleEin) {

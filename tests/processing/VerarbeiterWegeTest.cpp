@@ -59,6 +59,25 @@ bool gleicheBytes(const Bitmap& a, std::span<const std::uint8_t> b) {
     return std::equal(a.bgra().begin(), a.bgra().end(), b.begin(), b.end());
 }
 
+// The display range of a stack, straightforwardly: every ninth value, sorted, the two indices
+// (or the ends), and at least 4 steps wide.
+std::pair<float, float> stapelBereich(const std::vector<float>& stapel, bool strecken) {
+    std::vector<float> probe;
+    for (std::size_t i = 0; i < stapel.size(); i += 9) {
+        probe.push_back(stapel[i]);
+    }
+    std::sort(probe.begin(), probe.end());
+    EXPECT_EQ(probe.size(), 21846U);
+    const float lo = strecken ? probe[218] : probe.front();
+    const float hi = strecken ? probe[21627] : probe.back();
+    return {lo, std::max(hi, lo + 4.0f)};
+}
+
+// Where `w` lies in lo … hi, held to 0 … 1.
+float stufeZwischen(float w, float lo, float hi) {
+    return std::clamp((w - lo) / (hi - lo), 0.0f, 1.0f);
+}
+
 struct WasserfallAnsicht : Wasserfallempfaenger {
     std::vector<std::optional<Bitmap>> erhalten;
     void zeigen(const std::optional<Bitmap>& bild) override { erhalten.push_back(bild); }
@@ -227,19 +246,8 @@ TEST_F(VerarbeiterWegeTest, StapelGrenzenAusJedemNeuntenWert) {
         }
         EXPECT_EQ(v->stapelBilder(), 3);
 
-        // Straightforward: sample, sort, read the two indices.
         const std::vector<float>& stapel = *nachbau.stapel();
-        std::vector<float> probe;
-        for (std::size_t i = 0; i < stapel.size(); i += 9) {
-            probe.push_back(stapel[i]);
-        }
-        std::sort(probe.begin(), probe.end());
-        ASSERT_EQ(probe.size(), 21846U);
-        float lo = f.strecken ? probe[218] : probe.front();
-        float hi = f.strecken ? probe[21627] : probe.back();
-        if (hi <= lo + 4.0f) {
-            hi = lo + 4.0f;
-        }
+        const auto [lo, hi] = stapelBereich(stapel, f.strecken);
         EXPECT_EQ(hi == lo + 4.0f, f.flach);
         const Eingefaerbt erwartet = einfaerben(stapel, 512, 384, lo, hi, d.tabelle, d.ausrichtung);
         ASSERT_EQ(a.bild.breite(), 512);
@@ -250,7 +258,7 @@ TEST_F(VerarbeiterWegeTest, StapelGrenzenAusJedemNeuntenWert) {
         // The readout reads the stack reduced to the picture, within the stack's range.
         const std::vector<float> klein = *nachbau.bezug();
         const float w = klein[96 * 256 + 128];
-        EXPECT_NEAR(*v->auskunft(Punkt{128, 96}).stufe, std::clamp((w - lo) / (hi - lo), 0.0f, 1.0f), 1e-6);
+        EXPECT_NEAR(*v->auskunft(Punkt{128, 96}).stufe, stufeZwischen(w, lo, hi), 1e-6);
     }
 }
 
@@ -432,15 +440,67 @@ TEST_F(VerarbeiterWegeTest, TonFolgtDemFadenkreuzOderDerBildmitte) {
     EXPECT_EQ(zeigen(bild).fadenkreuz, Punkt(128, 96));
 }
 
+// On the other roads the tone sounds the value shown there, within that road's range.
+TEST_F(VerarbeiterWegeTest, TonStufeAufDifferenzUndStapelweg) {
+    auto ton = std::make_shared<Tonerzeuger>(true, nullptr);
+    const auto neu = [&](void (*weg)(Darstellung&)) {
+        v = Verarbeiter::erzeugen(post.poster());
+        v->ton(ton);
+        setzen(weg);
+    };
+    const Punkt punkte[] = {{60, 50}, {128, 96}, {190, 140}};
+
+    // The first difference frame, once for each crosshair.
+    std::vector<HikBild> bilder;
+    for (unsigned i = 0; i < 8; ++i) {
+        bilder.push_back(bildNummer(i, i == 7 ? 60 : 0));
+    }
+    Zeitglaettung glaettung(0.3f, 40.0f);
+    const std::vector<float> delta =
+        Differenz::ausBildern(bilder)->differenz(glaettung.hinzu(bilder.back().fliess()));
+    const float spanne = Differenz::spanne(delta);
+    for (const Punkt p : punkte) {
+        neu([](Darstellung& d) {
+            d.ton = true;
+            d.differenz = true;
+        });
+        v->fadenkreuz(p);
+        for (const HikBild& b : bilder) {
+            zeigen(b);
+        }
+        const float w = delta[static_cast<std::size_t>(p.y * 256 + p.x)];
+        EXPECT_FLOAT_EQ(ton->ziel(), WaermeTon::frequenz(stufeZwischen(w, -spanne, spanne))) << p.x;
+    }
+
+    // A growing stack, a frame for each crosshair.
+    neu([](Darstellung& d) {
+        d.ton = true;
+        d.superres = true;
+    });
+    Stapler nachbau;
+    unsigned nummer = 0;
+    for (const Punkt p : punkte) {
+        v->fadenkreuz(p);
+        const HikBild bild = bildNummer(nummer++);
+        zeigen(bild);
+        nachbau.hinzu(bild.fliess());
+        const auto [lo, hi] = stapelBereich(*nachbau.stapel(), true);
+        const float w = (*nachbau.bezug())[static_cast<std::size_t>(p.y * 256 + p.x)];
+        EXPECT_FLOAT_EQ(ton->ziel(), WaermeTon::frequenz(stufeZwischen(w, lo, hi))) << p.x;
+    }
+}
+
 // The tool accessors and the generator's target while frames run through every road on another
 // thread. Run under ThreadSanitizer by the sanitizer build.
 TEST_F(VerarbeiterWegeTest, WerkzeugZugriffeWaehrendDerVerarbeitung) {
     auto ton = std::make_shared<Tonerzeuger>(true, nullptr);
     const std::vector<HikBild> bilder = {bildNummer(1), bildNummer(2, 50), bildNummer(3, 100)};
     constexpr int anzahl = 40;
+    std::atomic<int> begonnen{0};
     std::atomic<bool> fertig{false};
     std::thread quelle([&] {
         for (int i = 0; i < anzahl; ++i) {
+            ++begonnen;
             v->verarbeiten(bilder[static_cast<std::size_t>(i) % bilder.size()]);
         }
         fertig = true;
@@ -454,8 +514,12 @@ TEST_F(VerarbeiterWegeTest, WerkzeugZugriffeWaehrendDerVerarbeitung) {
         d.ton = runde % 2 == 0;
         v->darstellung(d);
         v->ton(runde % 5 == 0 ? nullptr : ton);
-        EXPECT_GE(v->stapelBilder(), 0);
-        EXPECT_LE(v->wasserfallZeilen(), 250);
+        // No count runs ahead of the frames begun so far.
+        const std::int64_t stapel = v->stapelBilder();
+        const int zeilen = v->wasserfallZeilen();
+        const int bisher = begonnen;
+        EXPECT_LE(stapel, bisher);
+        EXPECT_LE(zeilen, bisher);
         (void)v->differenzBereit();
         EXPECT_GE(ton->ziel(), 180.0f);
         ton->lautstaerke(0.5f);
@@ -464,4 +528,21 @@ TEST_F(VerarbeiterWegeTest, WerkzeugZugriffeWaehrendDerVerarbeitung) {
     }
     quelle.join();
     EXPECT_EQ(v->zaehler(), anzahl);
+
+    // Settled: after a frame with both tools off, each counts the frames that follow.
+    setzen([](Darstellung& d) {
+        d.superres = false;
+        d.differenz = false;
+        d.wasserfall = false;
+    });
+    v->verarbeiten(bilder[0]);
+    setzen([](Darstellung& d) {
+        d.superres = true;
+        d.wasserfall = true;
+    });
+    for (const HikBild& b : bilder) {
+        v->verarbeiten(b);
+    }
+    EXPECT_EQ(v->stapelBilder(), 3);
+    EXPECT_EQ(v->wasserfallZeilen(), 3);
 }
