@@ -92,12 +92,14 @@ void Aufnahme::beenden(Abschluss fertig) {
     }
     _fertig = true;
     _roh.reset();
-    _schreiber->abschliessen(
-        [video = _videoURL, bilder = _bilder, fertig = std::move(fertig)](std::optional<std::string> fehler) {
-            if (fertig) {
-                fertig(video, bilder, std::move(fehler));
-            }
-        });
+    // Whoever lets go of the recorder last would wait in its writer's destructor for the
+    // finishing; holding it here leaves the last reference to the writer's own thread.
+    _schreiber->abschliessen([selbst = shared_from_this(), bilder = _bilder,
+                              fertig = std::move(fertig)](std::optional<std::string> fehler) {
+        if (fertig) {
+            fertig(selbst->_videoURL, bilder, std::move(fehler));
+        }
+    });
 }
 
 void Aufnahme::warteAufKodierer() {

@@ -20,7 +20,7 @@ namespace glimmwarte {
 /// One recording: an MP4 video of the annotated picture, 1024 × 768 on a grid of 25 slots per
 /// second counted from the moment of creation, and optionally the untouched camera bytes of
 /// exactly the frames that went into the video, in a `.yuyv` file.
-class Aufnahme final : public Aufnehmer {
+class Aufnahme final : public Aufnehmer, public std::enable_shared_from_this<Aufnahme> {
 public:
     /// What a frame does that finds the encoder still busy with the previous one.
     enum class BeiBelegtem {
@@ -48,9 +48,9 @@ public:
     void anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const Darstellung& darstellung) override;
 
     /// Takes no more frames, closes the raw file and lets the writer finish in the background;
-    /// `fertig` is called on the writer's thread and may drop the last owner of the recorder, as
-    /// long as the caller holds its own until this call has returned. A second call does nothing,
-    /// and its completion is never called.
+    /// `fertig` is called on the writer's thread. The recorder holds itself until then, so the
+    /// caller may let go at once and the finishing never lands on the thread that let go. A second
+    /// call does nothing, and its completion is never called.
     void beenden(Abschluss fertig);
 
     /// Waits until the encoder is free again, so that the next frame is not dropped: for turning

@@ -95,9 +95,11 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad) {
     s->_yuv->color_primaries = AVCOL_PRI_BT709;
     s->_yuv->color_trc = AVCOL_TRC_BT709;
 
-    // Same size, so the flags only choose how chroma is subsampled. Every camera pixel covers at
-    // least 3 × 3 video pixels, so chroma taken per pixel and picked instead of filtered gives the
-    // same colours at a third of the cost.
+    // Same size, so the flags only choose how chroma is subsampled: picked, not filtered, at a
+    // third of the cost. Upright or turned by half, a camera pixel is a 4 × 4 block and every
+    // 2 × 2 chroma cell lies inside one, so its colour is exact. Turned by a quarter the blocks
+    // are 3 × 3; a chroma cell across two of them takes one side's colour, so a colour edge may
+    // move by one video pixel, where filtering would blur it over two.
     s->_sws.reset(sws_getContext(breite, hoehe, AV_PIX_FMT_BGRA, breite, hoehe, AV_PIX_FMT_YUV420P,
                                  SWS_POINT | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr));
     if (!s->_sws) {
@@ -242,7 +244,13 @@ void VideoSchreiber::kodieren(std::int64_t slot, const AVFrame& bgra) {
         merken(meldung("Ein Bild konnte nicht für das Video vorbereitet werden", r));
         return;
     }
-    sws_scale(_sws.get(), bgra.data, bgra.linesize, 0, hoehe, _yuv->data, _yuv->linesize);
+    // The height of the slice written, or a negative error code.
+    r = sws_scale(_sws.get(), bgra.data, bgra.linesize, 0, hoehe, _yuv->data, _yuv->linesize);
+    if (r != hoehe) {
+        merken(meldung("Ein Bild konnte nicht in die Farben des Videos umgerechnet werden",
+                       r < 0 ? r : AVERROR(EINVAL)));
+        return;
+    }
     _yuv->pts = slot;
     r = avcodec_send_frame(_codec.get(), _yuv.get());
     if (r < 0) {

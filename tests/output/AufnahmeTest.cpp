@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <thread>
 
 namespace glimmwarte {
 namespace {
@@ -60,6 +61,15 @@ public:
     std::shared_ptr<Aufnahme> aufnahme;
     Darstellung d;
 };
+
+/// Whether the recorder is gone within ten seconds: the writer's thread lets go of it just after
+/// the completion has returned.
+bool endetBald(const std::weak_ptr<Aufnahme>& beobachter) {
+    for (int i = 0; i < 1000 && !beobachter.expired(); ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    return beobachter.expired();
+}
 
 std::vector<double> zeiten(const QJsonObject& bericht) {
     std::vector<double> t;
@@ -217,15 +227,16 @@ TEST(Aufnahme, ZweimalBeendenRuftDenAbschlussEinmal) {
     probe.aufnahme->beenden([&](auto&&...) { ++zweite; });
     EXPECT_TRUE(probe.aufnahme->fertig());
     EXPECT_EQ(ende.bilder, 1);
-    // Dropping the recorder joins its thread: no completion can still be on its way.
+    // Once the recorder is gone, its writer's thread has done all it ever will.
+    const std::weak_ptr<Aufnahme> beobachter = probe.aufnahme;
     probe.aufnahme.reset();
+    EXPECT_TRUE(endetBald(beobachter));
     EXPECT_EQ(zweite.load(), 0);
 }
 
 TEST(Aufnahme, AbschlussDarfDenLetztenBesitzerFallenLassen) {
-    // The studio's completion may hold the recorder; dropping it there ends the recorder on its
-    // own writer thread. The caller keeps its reference until `beenden` has returned, and the
-    // completion waits for it to let go, so the completion's is the last one for certain.
+    // The studio's completion may hold the recorder and drop it there, after the caller has let
+    // go; the recorder then ends on its own writer thread.
     QTemporaryDir ordner;
     auto a = Aufnahme::anlegen(ordner.filePath("v.mp4").toStdString(), std::nullopt);
     ASSERT_TRUE(a);
@@ -242,7 +253,77 @@ TEST(Aufnahme, AbschlussDarfDenLetztenBesitzerFallenLassen) {
     aufnahme.reset();
     losgelassen.set_value();
     EXPECT_EQ(fertig.get_future().get(), 0);
-    EXPECT_TRUE(beobachter.expired());
+    EXPECT_TRUE(endetBald(beobachter));
+}
+
+// The caller may let go at once: the finishing (flush, trailer, index moved to the front) runs
+// on the writer's thread and never on the thread that dropped the last reference.
+TEST(Aufnahme, LoslassenNachBeendenWartetNichtAufDenSchreiber) {
+    Aufnahmeprobe probe;
+    ASSERT_TRUE(probe.aufnahme);
+    probe.anhaengen(0ms, bildMit(1000));
+    const std::weak_ptr<Aufnahme> beobachter = probe.aufnahme;
+    std::promise<void> losgelassen;
+    std::promise<bool> rechtzeitig;
+    probe.aufnahme->beenden([warten = losgelassen.get_future().share(), &rechtzeitig](
+                                const std::filesystem::path&, std::int64_t, std::optional<std::string>) {
+        rechtzeitig.set_value(warten.wait_for(10s) == std::future_status::ready);
+    });
+    probe.aufnahme.reset();
+    EXPECT_FALSE(beobachter.expired()) << "die Aufnahme lebt bis zu ihrem Abschluss";
+    losgelassen.set_value();
+    EXPECT_TRUE(rechtzeitig.get_future().get()) << "das Loslassen wartete auf den Schreiber";
+    EXPECT_TRUE(endetBald(beobachter));
+    EXPECT_EQ(zeiten(test::ffprobe(QString::fromStdString(probe.video().string()))).size(), 1U);
+}
+
+// The source thread appends while the main thread ends the recording, as when the user stops
+// it. Run under ThreadSanitizer by the sanitizer build.
+TEST(Aufnahme, AnhaengenWaehrendBeendenAufZweiFaeden) {
+    // Each reading is a slot later, so that no frame is dropped for its time.
+    struct Schrittuhr final : Aufnahmeuhr {
+        mutable std::atomic<std::int64_t> schritte{0};
+        std::chrono::nanoseconds jetzt() const override { return schritte++ * 40ms; }
+    };
+    QTemporaryDir ordner;
+    const std::filesystem::path video = ordner.filePath("v.mp4").toStdString();
+    const std::filesystem::path roh = ordner.filePath("v.yuyv").toStdString();
+    auto a = Aufnahme::anlegen(video, roh, std::make_shared<Schrittuhr>(), Aufnahme::BeiBelegtem::warten);
+    ASSERT_TRUE(a) << a.fehler();
+    const std::shared_ptr<Aufnahme> aufnahme = a.wert();
+    const Darstellung d;
+    const HikBild bild = bildMit(1000);
+    const Anzeigebild anzeige = anzeigeVon(bild, d);
+
+    // Appends until a few frames have found the recording ended, with a pause after each, as a
+    // camera would (back to back, the source would hold the lock nearly all the time).
+    std::atomic<int> angehaengt{0};
+    int nachDemEnde = 0;
+    std::thread quelle([&] {
+        for (int k = 0; k < 5000 && nachDemEnde < 3; ++k) {
+            nachDemEnde += aufnahme->fertig() ? 1 : 0;
+            aufnahme->anhaengen(anzeige, bild, d);
+            ++angehaengt;
+            std::this_thread::sleep_for(2ms);
+        }
+    });
+    while (angehaengt < 5) {
+        std::this_thread::sleep_for(1ms);
+    }
+    std::promise<Ende> ende;
+    aufnahme->beenden([&](const std::filesystem::path& v, std::int64_t n, std::optional<std::string> f) {
+        ende.set_value({v, n, std::move(f)});
+    });
+    const Ende e = ende.get_future().get();
+    quelle.join();
+
+    EXPECT_FALSE(e.fehler) << *e.fehler;
+    EXPECT_GE(e.bilder, 5);
+    EXPECT_EQ(nachDemEnde, 3);
+    EXPECT_EQ(aufnahme->bilder(), e.bilder) << "nach dem Ende zählt kein Bild mehr";
+    EXPECT_EQ(std::filesystem::file_size(roh), static_cast<std::uintmax_t>(e.bilder) * HikBild::rohBytes);
+    EXPECT_EQ(zeiten(test::ffprobe(QString::fromStdString(video.string()))).size(),
+              static_cast<std::size_t>(e.bilder));
 }
 
 TEST(Aufnahme, AnhaengenNachBeendenTutNichts) {

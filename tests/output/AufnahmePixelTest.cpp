@@ -1,0 +1,130 @@
+#include "Bilder.h"
+#include "QtUmgebung.h"
+#include "output/Aufnahme.h"
+#include "output/Zeichner.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <future>
+
+namespace glimmwarte {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int breite = VideoSchreiber::breite;
+constexpr int hoehe = VideoSchreiber::hoehe;
+constexpr std::size_t bildBytes = static_cast<std::size_t>(breite) * hoehe * 3 / 2;
+
+/// Every frame of the video as FFmpeg decodes it, in its own planes: 4:2:0, untouched.
+std::vector<std::vector<std::uint8_t>> dekodiert(const QString& datei) {
+    QProcess p;
+    p.start("ffmpeg", {"-v", "error", "-i", datei, "-f", "rawvideo", "-pix_fmt", "yuv420p", "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << p.readAllStandardError().toStdString();
+        return {};
+    }
+    const QByteArray alles = p.readAllStandardOutput();
+    std::vector<std::vector<std::uint8_t>> bilder;
+    for (qsizetype i = 0; i + static_cast<qsizetype>(bildBytes) <= alles.size();
+         i += static_cast<qsizetype>(bildBytes)) {
+        bilder.emplace_back(alles.begin() + i, alles.begin() + i + static_cast<qsizetype>(bildBytes));
+    }
+    return bilder;
+}
+
+/// R, G and B of one pixel, 0 … 255.
+using Rgb = std::array<double, 3>;
+
+/// Back to RGB with the BT.709 matrix from limited range, each chroma sample standing for its
+/// 2 × 2 cell.
+Rgb zurueck(const std::vector<std::uint8_t>& yuv, int x, int y) {
+    const std::uint8_t* u = yuv.data() + breite * hoehe;
+    const std::uint8_t* v = u + breite * hoehe / 4;
+    const std::size_t c = static_cast<std::size_t>(y / 2) * (breite / 2) + static_cast<std::size_t>(x / 2);
+    const double l = (yuv[static_cast<std::size_t>(y) * breite + x] - 16.0) * 255.0 / 219.0;
+    const double cb = (u[c] - 128.0) * 255.0 / 224.0;
+    const double cr = (v[c] - 128.0) * 255.0 / 224.0;
+    const auto halten = [](double w) { return std::clamp(w, 0.0, 255.0); };
+    return {halten(l + 1.5748 * cr), halten(l - 0.187324 * cb - 0.468124 * cr), halten(l + 1.8556 * cb)};
+}
+
+/// Per channel R, G, B: the PSNR in dB of the decoded frame against the drawn one, the decoded
+/// channel `k` compared with the drawn channel `quelle[k]`.
+std::array<double, 3> psnr(const std::vector<std::uint8_t>& yuv, const QImage& gezeichnet,
+                           std::array<int, 3> quelle) {
+    std::array<double, 3> summe{};
+    for (int y = 0; y < hoehe; ++y) {
+        const auto* zeile = reinterpret_cast<const QRgb*>(gezeichnet.constScanLine(y));
+        for (int x = 0; x < breite; ++x) {
+            const Rgb soll{static_cast<double>(qRed(zeile[x])), static_cast<double>(qGreen(zeile[x])),
+                           static_cast<double>(qBlue(zeile[x]))};
+            const Rgb ist = zurueck(yuv, x, y);
+            for (int k = 0; k < 3; ++k) {
+                const double d = ist[k] - soll[quelle[k]];
+                summe[k] += d * d;
+            }
+        }
+    }
+    std::array<double, 3> db{};
+    for (int k = 0; k < 3; ++k) {
+        const double mse = summe[k] / (static_cast<double>(breite) * hoehe);
+        db[k] = mse > 0.0 ? 10.0 * std::log10(255.0 * 255.0 / mse) : 99.0;
+    }
+    return db;
+}
+
+// The recorded pixels are the annotated picture: an iron-palette gradient (dark blue through red to
+// yellow), upright and turned by a quarter. Swapping red and blue anywhere on the way would leave
+// the frames' count and timing intact, but not this.
+TEST(AufnahmePixel, VideobilderSindDasGezeichneteBild) {
+    for (const int drehung : {0, 1}) {
+        QTemporaryDir ordner;
+        const QString video = ordner.filePath("v.mp4");
+        const auto uhr = std::make_shared<GestellteAufnahmeuhr>();
+        auto a = Aufnahme::anlegen(video.toStdString(), std::nullopt, uhr, Aufnahme::BeiBelegtem::warten);
+        ASSERT_TRUE(a) << a.fehler();
+        Darstellung d;
+        d.ausrichtung = Ausrichtung(drehung, false);
+        std::vector<Anzeigebild> gesendet;
+        for (int k = 0; k < 3; ++k) {
+            const HikBild bild = test::bildMit(static_cast<std::uint16_t>(1000 + 700 * k));
+            gesendet.push_back(test::anzeigeVon(bild, d));
+            uhr->stellen(k * 40ms);
+            a.wert()->anhaengen(gesendet.back(), bild, d);
+        }
+        std::promise<std::optional<std::string>> ende;
+        a.wert()->beenden([&](const std::filesystem::path&, std::int64_t, std::optional<std::string> f) {
+            ende.set_value(std::move(f));
+        });
+        const auto fehler = ende.get_future().get();
+        ASSERT_FALSE(fehler) << *fehler;
+
+        const auto bilder = dekodiert(video);
+        ASSERT_EQ(bilder.size(), gesendet.size()) << drehung;
+        for (std::size_t k = 0; k < bilder.size(); ++k) {
+            QImage gezeichnet(breite, hoehe, QImage::Format_RGB32);
+            {
+                QPainter maler(&gezeichnet);
+                Zeichner::gross(maler, breite, hoehe, gesendet[k], d);
+            }
+            const auto gleich = psnr(bilder[k], gezeichnet, {0, 1, 2});
+            const auto vertauscht = psnr(bilder[k], gezeichnet, {2, 1, 0});
+            for (const int kanal : {0, 1, 2}) {
+                EXPECT_GE(gleich[kanal], 30.0)
+                    << "Drehung " << drehung << " Bild " << k << " Kanal " << kanal;
+            }
+            EXPECT_LT(vertauscht[0], 20.0) << "Drehung " << drehung << " Bild " << k;
+            EXPECT_LT(vertauscht[2], 20.0) << "Drehung " << drehung << " Bild " << k;
+        }
+    }
+}
+
+} // namespace
+} // namespace glimmwarte
