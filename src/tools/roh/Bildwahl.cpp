@@ -1,7 +1,7 @@
 #include "tools/roh/Bildwahl.h"
 
 #include "processing/Postfach.h"
-#include "tools/Aufnahme.h"
+#include "tools/Rohaufnahme.h"
 
 #include <limits>
 

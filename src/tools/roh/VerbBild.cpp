@@ -1,11 +1,11 @@
 // bild DATEI NUMMER AUSGABE.png: the display picture of frame NUMMER as the pipeline makes it,
 // with the difference or stacking tool and the waterfall when asked for; with --beschriftet the
 // annotated 1024 × 768 picture of photos and videos instead.
-#include "tools/Aufnahme.h"
 #include "tools/Darstellungsoptionen.h"
 #include "tools/Fehler.h"
 #include "tools/Json.h"
 #include "tools/Pngdatei.h"
+#include "tools/Rohaufnahme.h"
 #include "tools/roh/Bildwahl.h"
 #include "tools/roh/Verben.h"
 #include "tools/roh/Zeichenflaeche.h"

@@ -1,8 +1,8 @@
 // foto DATEI NUMMER ORDNER NAME: the photo files of frame NUMMER, as the studio saves them.
 #include "output/Zeichner.h"
-#include "tools/Aufnahme.h"
 #include "tools/Darstellungsoptionen.h"
 #include "tools/Fehler.h"
+#include "tools/Rohaufnahme.h"
 #include "tools/roh/Bildwahl.h"
 #include "tools/roh/Verben.h"
 #include "tools/roh/Zeichenflaeche.h"

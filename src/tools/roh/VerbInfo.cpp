@@ -1,6 +1,6 @@
 // info DATEI: size, whole frames and the length of the ignored tail.
-#include "tools/Aufnahme.h"
 #include "tools/Json.h"
+#include "tools/Rohaufnahme.h"
 #include "tools/roh/Verben.h"
 
 namespace glimmwarte {

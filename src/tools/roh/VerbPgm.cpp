@@ -1,6 +1,6 @@
 // pgm DATEI NUMMER AUSGABE.pgm: the frame's raw values as a 16-bit binary PGM.
-#include "tools/Aufnahme.h"
 #include "tools/Fehler.h"
+#include "tools/Rohaufnahme.h"
 #include "tools/roh/Bildwahl.h"
 #include "tools/roh/Verben.h"
 

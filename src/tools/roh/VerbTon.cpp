@@ -3,10 +3,10 @@
 #include "processing/Postfach.h"
 #include "processing/Tonerzeuger.h"
 #include "processing/Verarbeiter.h"
-#include "tools/Aufnahme.h"
 #include "tools/Darstellungsoptionen.h"
 #include "tools/Fehler.h"
 #include "tools/Json.h"
+#include "tools/Rohaufnahme.h"
 #include "tools/Wav.h"
 #include "tools/roh/Verben.h"
 

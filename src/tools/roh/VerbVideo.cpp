@@ -4,9 +4,9 @@
 #include "output/Aufnahme.h"
 #include "processing/Postfach.h"
 #include "processing/Verarbeiter.h"
-#include "tools/Aufnahme.h"
 #include "tools/Darstellungsoptionen.h"
 #include "tools/Fehler.h"
+#include "tools/Rohaufnahme.h"
 #include "tools/roh/Verben.h"
 #include "tools/roh/Zeichenflaeche.h"
 

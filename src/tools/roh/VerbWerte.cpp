@@ -1,6 +1,6 @@
 // werte DATEI: one line of statistics per frame.
-#include "tools/Aufnahme.h"
 #include "tools/Json.h"
+#include "tools/Rohaufnahme.h"
 #include "tools/roh/Verben.h"
 
 namespace glimmwarte {

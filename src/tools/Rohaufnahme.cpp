@@ -1,4 +1,4 @@
-#include "Aufnahme.h"
+#include "Rohaufnahme.h"
 
 #include "sources/Abbildung.h"
 #include "tools/Fehler.h"
