@@ -1,6 +1,8 @@
 // Per-frame cost of the stacker and the waterfall, each beside the arithmetic written out
-// straightforwardly (one pixel and one displacement at a time, full sorts) in the same run.
+// straightforwardly (one pixel and one displacement at a time, full sorts) in the same run; and
+// the heat tone's render callback, sounding and long silent.
 
+#include "processing/Klangzustand.h"
 #include "processing/Linie.h"
 #include "processing/Palette.h"
 #include "processing/Stapler.h"
@@ -88,5 +90,20 @@ void WasserfallHinzuBgraSortiert(benchmark::State& state) {
     }
 }
 BENCHMARK(WasserfallHinzuBgraSortiert)->Unit(benchmark::kMicrosecond);
+
+// One callback of 512 samples at 48 kHz. Silent (argument 0), the amplitude has decayed for a
+// minute first; it must cost no more than sounding (argument 1).
+void Rendern(benchmark::State& state) {
+    const float lautstaerke = state.range(0) == 0 ? 0.0f : 0.25f;
+    Klangzustand klang;
+    klang.amplitude = 0.25f;
+    std::vector<float> puffer(512);
+    rendern(klang, 440.0f, lautstaerke, nullptr, 48'000 * 60);
+    for (auto _ : state) {
+        rendern(klang, 440.0f, lautstaerke, puffer.data(), puffer.size());
+        benchmark::DoNotOptimize(puffer.data());
+    }
+}
+BENCHMARK(Rendern)->ArgName("klingt")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

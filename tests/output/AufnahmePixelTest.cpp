@@ -80,39 +80,58 @@ std::array<double, 3> psnr(const std::vector<std::uint8_t>& yuv, const QImage& g
     return db;
 }
 
+struct Aufgenommen {
+    Darstellung d;
+    std::vector<Anzeigebild> gesendet;
+};
+
+/// Three frames of a gradient recorded into `video` with `d`.
+Aufgenommen aufnehmen(const QString& video, const Darstellung& d) {
+    Aufgenommen a{d, {}};
+    const auto uhr = std::make_shared<GestellteAufnahmeuhr>();
+    auto aufnahme = Aufnahme::anlegen(video.toStdString(), std::nullopt, uhr, Aufnahme::BeiBelegtem::warten);
+    if (!aufnahme) {
+        ADD_FAILURE() << aufnahme.fehler();
+        return a;
+    }
+    for (int k = 0; k < 3; ++k) {
+        const HikBild bild = test::bildMit(static_cast<std::uint16_t>(1000 + 700 * k));
+        a.gesendet.push_back(test::anzeigeVon(bild, d));
+        uhr->stellen(k * 40ms);
+        aufnahme.wert()->anhaengen(a.gesendet.back(), bild, d);
+    }
+    std::promise<std::optional<std::string>> ende;
+    aufnahme.wert()->beenden([&](const std::filesystem::path&, std::int64_t, std::optional<std::string> f) {
+        ende.set_value(std::move(f));
+    });
+    if (const auto fehler = ende.get_future().get()) {
+        ADD_FAILURE() << *fehler;
+    }
+    return a;
+}
+
 // The recorded pixels are the annotated picture: an iron-palette gradient (dark blue through red to
 // yellow), upright and turned by a quarter. Swapping red and blue anywhere on the way would leave
 // the frames' count and timing intact, but not this.
 TEST(AufnahmePixel, VideobilderSindDasGezeichneteBild) {
+    // Both are recorded before the first decoder runs: under ThreadSanitizer no thread may start
+    // after a child process was spawned.
+    QTemporaryDir ordner;
+    std::vector<Aufgenommen> aufnahmen;
     for (const int drehung : {0, 1}) {
-        QTemporaryDir ordner;
-        const QString video = ordner.filePath("v.mp4");
-        const auto uhr = std::make_shared<GestellteAufnahmeuhr>();
-        auto a = Aufnahme::anlegen(video.toStdString(), std::nullopt, uhr, Aufnahme::BeiBelegtem::warten);
-        ASSERT_TRUE(a) << a.fehler();
         Darstellung d;
         d.ausrichtung = Ausrichtung(drehung, false);
-        std::vector<Anzeigebild> gesendet;
-        for (int k = 0; k < 3; ++k) {
-            const HikBild bild = test::bildMit(static_cast<std::uint16_t>(1000 + 700 * k));
-            gesendet.push_back(test::anzeigeVon(bild, d));
-            uhr->stellen(k * 40ms);
-            a.wert()->anhaengen(gesendet.back(), bild, d);
-        }
-        std::promise<std::optional<std::string>> ende;
-        a.wert()->beenden([&](const std::filesystem::path&, std::int64_t, std::optional<std::string> f) {
-            ende.set_value(std::move(f));
-        });
-        const auto fehler = ende.get_future().get();
-        ASSERT_FALSE(fehler) << *fehler;
-
-        const auto bilder = dekodiert(video);
-        ASSERT_EQ(bilder.size(), gesendet.size()) << drehung;
+        aufnahmen.push_back(aufnehmen(ordner.filePath(QString("v%1.mp4").arg(drehung)), d));
+    }
+    for (int drehung = 0; drehung < 2; ++drehung) {
+        const Aufgenommen& a = aufnahmen[static_cast<std::size_t>(drehung)];
+        const auto bilder = dekodiert(ordner.filePath(QString("v%1.mp4").arg(drehung)));
+        ASSERT_EQ(bilder.size(), a.gesendet.size()) << drehung;
         for (std::size_t k = 0; k < bilder.size(); ++k) {
             QImage gezeichnet(breite, hoehe, QImage::Format_RGB32);
             {
                 QPainter maler(&gezeichnet);
-                Zeichner::gross(maler, breite, hoehe, gesendet[k], d);
+                Zeichner::gross(maler, breite, hoehe, a.gesendet[k], a.d);
             }
             const auto gleich = psnr(bilder[k], gezeichnet, {0, 1, 2});
             const auto vertauscht = psnr(bilder[k], gezeichnet, {2, 1, 0});

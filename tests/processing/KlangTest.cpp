@@ -57,13 +57,18 @@ TEST(Rendern, LautstaerkeNullKlingtJeAbtastwertUm0999Ab) {
 
 // Gliding on toward silence would end in subnormal numbers; the amplitude reaches 0 instead.
 TEST(Rendern, ZehnSekundenStilleEndenBeiGenauNull) {
-    for (const float start : {1.0f, 0.25f, 1e-20f}) {
-        Klangzustand k;
-        k.amplitude = start;
-        std::vector<float> puffer(480'000);
-        rendern(k, 440.0f, 0.0f, puffer.data(), puffer.size());
-        EXPECT_EQ(k.amplitude, 0.0f) << start;
-        EXPECT_EQ(puffer.back(), 0.0f) << start;
+    // In one call, and in the small buffers of a low-latency sound card.
+    for (const std::size_t puffer : {480'000, 32}) {
+        for (const float start : {1.0f, 0.25f, 1e-20f}) {
+            Klangzustand k;
+            k.amplitude = start;
+            std::vector<float> s(puffer);
+            for (std::size_t i = 0; i < 480'000 / puffer; ++i) {
+                rendern(k, 440.0f, 0.0f, s.data(), s.size());
+            }
+            EXPECT_EQ(k.amplitude, 0.0f) << start << " " << puffer;
+            EXPECT_EQ(s.back(), 0.0f) << start << " " << puffer;
+        }
     }
     // A target that small is reached, not lost: from silence the amplitude still rises to it.
     Klangzustand k;
