@@ -21,15 +21,18 @@ std::vector<float> Linie::abtasten(std::span<const float> bild, int breite, int 
         bild.size() < static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe)) {
         throw std::invalid_argument("abtasten: Bild passt nicht zur Groesse");
     }
+    constexpr std::int64_t kleinst = std::numeric_limits<std::int64_t>::min();
     constexpr std::int64_t grosst = std::numeric_limits<std::int64_t>::max();
     std::int64_t ddx = 0;
     std::int64_t ddy = 0;
-    // The lengths must fit with their sign dropped and one added.
-    if (__builtin_sub_overflow(bis.x, von.x, &ddx) || __builtin_sub_overflow(bis.y, von.y, &ddy) ||
-        ddx < -grosst || ddy < -grosst || std::max(std::llabs(ddx), std::llabs(ddy)) == grosst) {
+    // The differences must keep their size without the sign, and the longer one take one more.
+    const bool zuLang = __builtin_sub_overflow(bis.x, von.x, &ddx) ||
+                        __builtin_sub_overflow(bis.y, von.y, &ddy) || ddx == kleinst || ddy == kleinst;
+    const std::int64_t laengste = zuLang ? grosst : std::max(std::llabs(ddx), std::llabs(ddy));
+    if (laengste == grosst) {
         throw std::invalid_argument("abtasten: Linie zu lang");
     }
-    const std::int64_t n = std::max(std::llabs(ddx), std::llabs(ddy)) + 1;
+    const std::int64_t n = laengste + 1;
     const float fdx = static_cast<float>(ddx);
     const float fdy = static_cast<float>(ddy);
     const float vx = static_cast<float>(von.x);
