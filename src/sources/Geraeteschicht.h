@@ -22,6 +22,9 @@ struct Videoknoten {
     /// idVendor/idProduct; empty when neither is known.
     std::string hersteller;
     std::string produkt;
+    /// udev has processed the node: its rules applied, its access rights and ID_* properties set.
+    /// False for a node udev has not finished with yet, and for every node where udev does not run.
+    bool initialisiert = true;
 };
 
 struct Geraeteereignis {
@@ -52,8 +55,11 @@ public:
     /// Asks the user; `antwort` may come on any thread.
     virtual void zugriffErbitten(std::function<void(bool)> antwort) = 0;
 
-    /// Every `video4linux` node, in the order of their minor numbers.
+    /// Every `video4linux` node, in the order of their minor numbers, finished by udev or not.
     virtual std::vector<Videoknoten> aufzaehlen() = 0;
+    /// Whether udev manages the device nodes on this machine (its control socket exists); in
+    /// containers and early boot it does not, and no node is ever initialised.
+    virtual bool udevLaeuft() = 0;
     /// A monitor whose events come after udev has created the node and applied its rules;
     /// nothing when none can be made.
     virtual std::unique_ptr<Geraetebeobachter> beobachten() = 0;
@@ -62,8 +68,8 @@ public:
     virtual int open(const std::string& knoten) = 0;
     virtual int close(int fd) = 0;
     virtual int ioctl(int fd, unsigned long anfrage, void* argument) = 0;
-    /// A shared read-only mapping; nullptr on failure.
-    virtual const void* mmap(int fd, std::size_t laenge, off_t versatz) = 0;
+    /// A shared read-only mapping; nullptr on failure, with the errno in `fehler`.
+    virtual const void* mmap(int fd, std::size_t laenge, off_t versatz, int& fehler) = 0;
     virtual int munmap(const void* adresse, std::size_t laenge) = 0;
     /// poll(2) of one descriptor without waiting: its revents, or −errno.
     virtual int poll(int fd, short ereignisse) = 0;

@@ -77,28 +77,28 @@ void KameraQuelle::starten(Liefern liefern, Melden melden) {
     _aktiv = true;
     melde(QuellenZustand::sucht());
 
-    switch (_geraete->zugriff()) {
-    case Zugriff::erlaubt:
+    const Zugriff zugriff = _geraete->zugriff();
+    if (zugriff == Zugriff::verweigert) {
+        melde(QuellenZustand::keineFreigabe());
+        return;
+    }
+    // The monitor listens before the first build lists the nodes, so that a camera plugged in
+    // between is seen by one or the other.
+    _beobachter = _geraete->beobachten();
+    if (_beobachter) {
+        _beobachterQuelle = _warteschlange.lesequelle(
+            _beobachter->fd(),
+            [lesen = schwachAufrufen(&KameraQuelle::beobachterLesbar)](short) { lesen(); });
+    }
+    if (zugriff == Zugriff::erlaubt) {
         einreihen(&KameraQuelle::aufbauen);
-        break;
-    case Zugriff::unbestimmt:
+    } else {
         _geraete->zugriffErbitten([schwach](bool erteilt) {
             // A refusal, too, is reported from the queue, so that it cannot race with stoppen.
             if (const auto selbst = schwach.lock()) {
                 selbst->einreihen(erteilt ? &KameraQuelle::aufbauen : &KameraQuelle::freigabeVerweigert);
             }
         });
-        break;
-    case Zugriff::verweigert:
-        melde(QuellenZustand::keineFreigabe());
-        return;
-    }
-
-    _beobachter = _geraete->beobachten();
-    if (_beobachter) {
-        _beobachterQuelle = _warteschlange.lesequelle(
-            _beobachter->fd(),
-            [lesen = schwachAufrufen(&KameraQuelle::beobachterLesbar)](short) { lesen(); });
     }
     _waechter = _warteschlange.zeitgeber(_warteschlange.uhr().jetzt() + erstesWachen, wachPeriode,
                                          schwachAufrufen(&KameraQuelle::wachen));
@@ -126,30 +126,17 @@ void KameraQuelle::stoppen() {
     }
 }
 
-KameraQuelle::Fund KameraQuelle::findeGeraet(Geraeteschicht& geraete) {
-    Fund fund;
+std::vector<Videoknoten> KameraQuelle::kandidaten(Geraeteschicht& geraete) {
+    // A node udev has not finished with has neither its access rights nor its ids yet, and its
+    // add event is still to come. Without udev no node is ever finished, so every one counts.
+    const bool nurFertige = geraete.udevLaeuft();
+    std::vector<Videoknoten> liste;
     for (auto& knoten : geraete.aufzaehlen()) {
-        if (!ks::aufnahmeknoten(knoten) || !ks::waermekamera(knoten)) {
-            continue;
+        if ((knoten.initialisiert || !nurFertige) && ks::aufnahmeknoten(knoten) && ks::waermekamera(knoten)) {
+            liste.push_back(std::move(knoten));
         }
-        const int fd = geraete.open(knoten.knoten);
-        if (fd < 0) {
-            if (fund.fehler == 0) {
-                fund.fehler = -fd;
-            }
-            continue;
-        }
-        v4l2_capability faehigkeiten{};
-        if (ks::steuern(geraete, fd, VIDIOC_QUERYCAP, &faehigkeiten) != 0 ||
-            !ks::kannAufnehmen(faehigkeiten)) {
-            geraete.close(fd);
-            continue;
-        }
-        fund.knoten = std::move(knoten);
-        fund.fd = fd;
-        return fund;
     }
-    return fund;
+    return liste;
 }
 
 void KameraQuelle::aufbauen() {
@@ -158,25 +145,67 @@ void KameraQuelle::aufbauen() {
     }
     _letzterAufbau = _warteschlange.uhr().jetzt();
     sitzungBeenden();
-    // A session counts as started when its build ends, which may take a while on real devices.
-    const auto gestartet = [this] { _gestartet = _warteschlange.uhr().jetzt(); };
-
-    const Fund fund = findeGeraet(*_geraete);
-    if (!fund.knoten) {
-        if (fund.fehler == EBUSY) {
-            // Another program holds the camera: try again when the watchdog says so.
-            gestartet();
+    // Every candidate in turn: a camera that another program streams answers EBUSY only once it
+    // is asked to stream, and a free second one may follow.
+    Versuch bester = Versuch::fehlt;
+    for (const Videoknoten& knoten : kandidaten(*_geraete)) {
+        const Versuch v = versuchen(knoten);
+        bester = std::min(bester, v);
+        if (v == Versuch::laeuft) {
+            break;
         }
-        melde(verweigert(fund.fehler) ? QuellenZustand::keineFreigabe() : QuellenZustand::keineKamera());
-        return;
     }
-    _fd = fund.fd;
+    // A session counts as started when its build ends, which may take a while on real devices.
+    // A busy or failing camera counts too, so that the watchdog tries it again.
+    if (bester == Versuch::laeuft || bester == Versuch::belegt || bester == Versuch::gestoert) {
+        _gestartet = _warteschlange.uhr().jetzt();
+    }
+    switch (bester) {
+    case Versuch::laeuft:
+        break;
+    case Versuch::ohneModus:
+        melde(QuellenZustand::kameraOhneModus());
+        break;
+    case Versuch::verweigert:
+        melde(QuellenZustand::keineFreigabe());
+        break;
+    case Versuch::belegt:
+    case Versuch::gestoert:
+    case Versuch::fehlt:
+        melde(QuellenZustand::keineKamera());
+        break;
+    }
+}
 
+void KameraQuelle::aufbauenWennFrei() {
+    if (_fd < 0) {
+        aufbauen();
+    }
+}
+
+KameraQuelle::Versuch KameraQuelle::versuchen(const Videoknoten& knoten) {
+    const int fd = _geraete->open(knoten.knoten);
+    if (fd < 0) {
+        return verweigert(-fd) ? Versuch::verweigert : -fd == EBUSY ? Versuch::belegt : Versuch::fehlt;
+    }
+    _fd = fd;
+    _knoten = knoten.knoten;
+    const Versuch v = einrichten();
+    if (v != Versuch::laeuft) {
+        sitzungBeenden();
+    }
+    return v;
+}
+
+KameraQuelle::Versuch KameraQuelle::einrichten() {
+    v4l2_capability faehigkeiten{};
+    if (ks::steuern(*_geraete, _fd, VIDIOC_QUERYCAP, &faehigkeiten) != 0 ||
+        !ks::kannAufnehmen(faehigkeiten)) {
+        return Versuch::fehlt;
+    }
     const auto modus = ks::modusWaehlen(*_geraete, _fd);
     if (!modus) {
-        sitzungBeenden();
-        melde(QuellenZustand::kameraOhneModus());
-        return;
+        return Versuch::ohneModus;
     }
     // Linux has nothing like locking the device for configuration: the format is set here,
     // before buffers are requested and streaming starts, and holds until the descriptor closes.
@@ -187,61 +216,69 @@ void KameraQuelle::aufbauen() {
     format.fmt.pix.pixelformat = *modus;
     format.fmt.pix.field = V4L2_FIELD_NONE;
     const int antwort = ks::steuern(*_geraete, _fd, VIDIOC_S_FMT, &format);
-    if (antwort == -EBUSY || antwort == -ENODEV || antwort == -EIO) {
-        sitzungBeenden();
-        if (antwort == -EBUSY) {
-            gestartet();
-        }
-        melde(QuellenZustand::keineKamera());
-        return;
+    if (antwort == -EBUSY) {
+        return Versuch::belegt;
     }
-    const auto& pix = format.fmt.pix;
-    if (antwort != 0 || pix.width != HikBild::breite || pix.height != HikBild::rohHoehe ||
-        pix.pixelformat != *modus || pix.bytesperline < HikBild::zeilenBytes) {
-        sitzungBeenden();
-        melde(QuellenZustand::kameraOhneModus());
-        return;
+    if (antwort == -ENODEV || antwort == -EIO) {
+        return Versuch::gestoert;
     }
-    _zeilenBytes = pix.bytesperline;
+    if (antwort != 0 || !ks::formatPasst(format.fmt.pix, *modus)) {
+        return Versuch::ohneModus;
+    }
+    _zeilenBytes = format.fmt.pix.bytesperline;
 
-    if (!streamen()) {
-        // Busy, unplugged while building, or out of buffers: the watchdog tries again.
-        sitzungBeenden();
-        gestartet();
-        melde(QuellenZustand::keineKamera());
-        return;
+    // Short of memory, the driver may manage fewer buffers; that is tried at once, while a busy
+    // or unplugged camera is left to the watchdog and the monitor.
+    for (std::uint32_t anzahl = pufferAnzahl;; --anzahl) {
+        const int r = streamen(anzahl);
+        if (r == 0) {
+            return Versuch::laeuft;
+        }
+        pufferFreigeben();
+        if (r == -EBUSY) {
+            return Versuch::belegt;
+        }
+        if (r != -ENOMEM) {
+            return Versuch::gestoert;
+        }
+        if (anzahl <= mindestPuffer) {
+            return Versuch::ohneModus;
+        }
     }
-    gestartet();
 }
 
-bool KameraQuelle::streamen() {
+int KameraQuelle::streamen(std::uint32_t anzahl) {
     v4l2_requestbuffers anfrage{};
-    anfrage.count = pufferAnzahl;
+    anfrage.count = anzahl;
     anfrage.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     anfrage.memory = V4L2_MEMORY_MMAP;
-    if (ks::steuern(*_geraete, _fd, VIDIOC_REQBUFS, &anfrage) != 0 || anfrage.count < 1) {
-        return false;
+    if (const int r = ks::steuern(*_geraete, _fd, VIDIOC_REQBUFS, &anfrage); r != 0) {
+        return r;
+    }
+    if (anfrage.count < 1) {
+        return -ENOMEM;
     }
     for (std::uint32_t i = 0; i < anfrage.count; ++i) {
         v4l2_buffer puffer = mmapPuffer(i);
-        if (ks::steuern(*_geraete, _fd, VIDIOC_QUERYBUF, &puffer) != 0) {
-            return false;
+        if (const int r = ks::steuern(*_geraete, _fd, VIDIOC_QUERYBUF, &puffer); r != 0) {
+            return r;
         }
-        const void* adresse = _geraete->mmap(_fd, puffer.length, static_cast<off_t>(puffer.m.offset));
+        int fehler = 0;
+        const void* adresse = _geraete->mmap(_fd, puffer.length, static_cast<off_t>(puffer.m.offset), fehler);
         if (!adresse) {
-            return false;
+            return -fehler;
         }
         _puffer.push_back({adresse, puffer.length});
     }
     for (std::uint32_t i = 0; i < anfrage.count; ++i) {
         v4l2_buffer puffer = mmapPuffer(i);
-        if (ks::steuern(*_geraete, _fd, VIDIOC_QBUF, &puffer) != 0) {
-            return false;
+        if (const int r = ks::steuern(*_geraete, _fd, VIDIOC_QBUF, &puffer); r != 0) {
+            return r;
         }
     }
     int typ = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-    if (ks::steuern(*_geraete, _fd, VIDIOC_STREAMON, &typ) != 0) {
-        return false;
+    if (const int r = ks::steuern(*_geraete, _fd, VIDIOC_STREAMON, &typ); r != 0) {
+        return r;
     }
     const std::weak_ptr<KameraQuelle> schwach = weak_from_this();
     _geraeteQuelle = _warteschlange.lesequelle(_fd, [schwach](short ereignisse) {
@@ -249,7 +286,19 @@ bool KameraQuelle::streamen() {
             selbst->geraetLesbar(ereignisse);
         }
     });
-    return true;
+    return 0;
+}
+
+void KameraQuelle::pufferFreigeben() {
+    for (const Puffer& p : _puffer) {
+        _geraete->munmap(p.adresse, p.laenge);
+    }
+    _puffer.clear();
+    // The driver frees its buffers only once none is mapped.
+    v4l2_requestbuffers frei{};
+    frei.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    frei.memory = V4L2_MEMORY_MMAP;
+    ks::steuern(*_geraete, _fd, VIDIOC_REQBUFS, &frei);
 }
 
 void KameraQuelle::sitzungBeenden() {
@@ -271,13 +320,21 @@ void KameraQuelle::sitzungBeenden() {
         _geraete->close(_fd);
         _fd = -1;
     }
+    _knoten.clear();
+}
+
+void KameraQuelle::getrennt() {
+    sitzungBeenden();
+    // Said now rather than when the watchdog notices; it or the monitor rebuilds from here.
+    _meldeteLaeuft = false;
+    melde(QuellenZustand::keineKamera());
 }
 
 bool KameraQuelle::zurueckgeben(const v4l2_buffer& puffer) {
     v4l2_buffer zurueck = mmapPuffer(puffer.index);
     const int r = ks::steuern(*_geraete, _fd, VIDIOC_QBUF, &zurueck);
     if (r == -ENODEV || r == -EIO) {
-        sitzungBeenden();
+        getrennt();
         return false;
     }
     return true;
@@ -289,8 +346,7 @@ void KameraQuelle::geraetLesbar(short ereignisse) {
     }
     const int jetzt = _geraete->poll(_fd, POLLIN);
     if (jetzt < 0 || ((ereignisse | jetzt) & (POLLERR | POLLHUP | POLLNVAL))) {
-        // Unplugged or broken: the remove event or the watchdog takes it from here.
-        sitzungBeenden();
+        getrennt();
         return;
     }
     // Everything that is ready comes out; all but the newest go straight back, so a slow
@@ -300,7 +356,7 @@ void KameraQuelle::geraetLesbar(short ereignisse) {
         v4l2_buffer puffer = mmapPuffer();
         const int r = ks::steuern(*_geraete, _fd, VIDIOC_DQBUF, &puffer);
         if (r == -ENODEV || r == -EIO) {
-            sitzungBeenden();
+            getrennt();
             return;
         }
         if (r != 0) {
@@ -348,15 +404,24 @@ void KameraQuelle::beobachterLesbar() {
     }
     while (auto ereignis = _beobachter->lesen()) {
         // Metadata nodes come and go with their camera; counting them would rebuild twice.
-        if (!ks::aufnahmeknoten(ereignis->knoten)) {
+        const Videoknoten& knoten = ereignis->knoten;
+        if (!ks::aufnahmeknoten(knoten)) {
             continue;
         }
-        if (ereignis->aktion == "add") {
-            einreihen(&KameraQuelle::aufbauen);
-        } else if (ereignis->aktion == "remove" && ks::vomHersteller(ereignis->knoten)) {
-            sitzungBeenden();
-            _meldeteLaeuft = false;
-            melde(QuellenZustand::keineKamera());
+        if (ereignis->aktion == "remove") {
+            // Only the node in use, and only once its descriptor confirms it is gone: an idle
+            // second camera, or an event that lags behind a replug, leaves the picture alone.
+            if (_fd >= 0 && knoten.knoten == _knoten) {
+                const int jetzt = _geraete->poll(_fd, POLLIN);
+                if (jetzt < 0 || (jetzt & (POLLERR | POLLHUP | POLLNVAL))) {
+                    getrennt();
+                }
+            }
+        } else if (ereignis->aktion == "add" || (ereignis->aktion == "change" && ks::waermekamera(knoten))) {
+            // A new node, or access granted by a rule: worth a build while nothing streams.
+            if (_fd < 0) {
+                einreihen(&KameraQuelle::aufbauenWennFrei);
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct v4l2_buffer;
@@ -15,13 +16,16 @@ struct v4l2_buffer;
 namespace glimmwarte {
 
 /// The live thermal camera through V4L2: finds it among the video nodes, streams its
-/// 256 × 196 mode into four mapped buffers, decodes the newest frame at each wake-up, follows
-/// plugging through a udev monitor and rebuilds the stream from a watchdog when frames stop.
+/// 256 × 196 mode into four mapped buffers (fewer when the driver is short of memory), decodes
+/// the newest frame at each wake-up, follows plugging through a udev monitor and rebuilds the
+/// stream from a watchdog when frames stop.
 class KameraQuelle final : public Bildquelle, public std::enable_shared_from_this<KameraQuelle> {
 public:
     using Zeitpunkt = Uhr::Zeitpunkt;
 
     static constexpr int pufferAnzahl = 4;
+    /// The fewest buffers streamed with: one being filled while the other is read.
+    static constexpr int mindestPuffer = 2;
 
     /// Starts nothing.
     explicit KameraQuelle(std::shared_ptr<Geraeteschicht> geraete = systemGeraete(),
@@ -33,16 +37,10 @@ public:
     /// Afterwards no callback runs and no descriptor or mapping of this source is open.
     void stoppen() override;
 
-    /// The capture node to open: the first node, by minor number, that udev calls a capture node
-    /// of USB 2bdf:0102 and whose own capabilities include video capture. Gives it opened (the
-    /// descriptor belongs to the caller), or the errno of the first failed `open` (EACCES, EPERM,
-    /// EBUSY, …) when no node could be opened.
-    struct Fund {
-        std::optional<Videoknoten> knoten;
-        int fd = -1;
-        int fehler = 0;
-    };
-    static Fund findeGeraet(Geraeteschicht& geraete);
+    /// The nodes to try, by minor number: those udev calls capture nodes of USB 2bdf:0102, and
+    /// where udev runs only those it has finished with. A build opens each in turn until one
+    /// streams; a node whose own capabilities lack video capture is passed over.
+    static std::vector<Videoknoten> kandidaten(Geraeteschicht& geraete);
 
     Warteschlange& warteschlange() { return _warteschlange; }
     bool aktiv() const { return _aktiv.load(); }
@@ -52,15 +50,26 @@ private:
         const void* adresse = nullptr;
         std::size_t laenge = 0;
     };
+    /// How trying one node ended, from the best outcome to the least telling.
+    enum class Versuch { laeuft, ohneModus, belegt, gestoert, verweigert, fehlt };
 
     /// Calls `schritt` while the source lives; holds it weakly.
     std::function<void()> schwachAufrufen(void (KameraQuelle::*schritt)());
     /// Runs `schritt` on the queue, holding the source weakly.
     void einreihen(void (KameraQuelle::*schritt)());
     void aufbauen();
+    /// A build for an event: only while no session streams.
+    void aufbauenWennFrei();
     void freigabeVerweigert();
+    Versuch versuchen(const Videoknoten& knoten);
+    Versuch einrichten();
+    /// Requests, maps and queues `anzahl` buffers and starts streaming: 0, or the −errno of the
+    /// step that failed.
+    int streamen(std::uint32_t anzahl);
+    void pufferFreigeben();
     void sitzungBeenden();
-    bool streamen();
+    /// The open device is gone or broken: the session ends and says so.
+    void getrennt();
     void geraetLesbar(short ereignisse);
     void verarbeiten(const v4l2_buffer& puffer);
     bool zurueckgeben(const v4l2_buffer& puffer);
@@ -83,8 +92,9 @@ private:
     std::optional<Zeitpunkt> _gestartet;
     std::atomic<bool> _aktiv = false;
 
-    // The open session; on the queue only.
+    // The open session; on the queue only. `_knoten` is its device file, as udev's events name it.
     int _fd = -1;
+    std::string _knoten;
     std::size_t _zeilenBytes = 0;
     std::vector<Puffer> _puffer;
     std::shared_ptr<Ereignisquelle> _geraeteQuelle;

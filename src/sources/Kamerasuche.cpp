@@ -108,4 +108,12 @@ std::optional<std::uint32_t> modusWaehlen(Geraeteschicht& geraete, int fd) {
     return std::nullopt;
 }
 
+bool formatPasst(const v4l2_pix_format& pix, std::uint32_t modus) {
+    const std::uint64_t noetig =
+        std::uint64_t{HikBild::rohHoehe - 1} * pix.bytesperline + std::uint64_t{HikBild::zeilenBytes};
+    return pix.width == HikBild::breite && pix.height >= HikBild::rohHoehe && pix.pixelformat == modus &&
+           pix.field == V4L2_FIELD_NONE && pix.bytesperline >= HikBild::zeilenBytes &&
+           pix.sizeimage >= noetig;
+}
+
 } // namespace glimmwarte::kamerasuche

@@ -6,6 +6,7 @@
 #include <optional>
 
 struct v4l2_capability;
+struct v4l2_pix_format;
 
 namespace glimmwarte {
 
@@ -33,6 +34,11 @@ int steuern(Geraeteschicht& geraete, int fd, unsigned long anfrage, void* argume
 bool bietetGroesse(Geraeteschicht& geraete, int fd, std::uint32_t pixelformat);
 /// 256 × 196 in YUYV if the device offers it, else 256 × 196 in UYVY, else nothing.
 std::optional<std::uint32_t> modusWaehlen(Geraeteschicht& geraete, int fd);
+
+/// Whether the driver's answer to setting 256 × 196 in `modus` can be decoded: 256 columns of
+/// `modus`, progressive, at least 196 rows (only the first 196 are read) of at least 512 bytes,
+/// and buffers that hold 195 rows of that stride and one row more.
+bool formatPasst(const v4l2_pix_format& pix, std::uint32_t modus);
 
 } // namespace kamerasuche
 } // namespace glimmwarte

@@ -39,6 +39,7 @@ Videoknoten beschreiben(udev_device* geraet) {
     }
     k.hersteller = text(udev_device_get_property_value(geraet, "ID_VENDOR_ID"));
     k.produkt = text(udev_device_get_property_value(geraet, "ID_MODEL_ID"));
+    k.initialisiert = udev_device_get_is_initialized(geraet) > 0;
     if (k.hersteller.empty() || k.produkt.empty()) {
         // Borrowed from `geraet`, not to be unreferenced. On remove the parent is already gone.
         if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(geraet, "usb", "usb_device")) {
@@ -106,6 +107,8 @@ public:
         return knoten;
     }
 
+    bool udevLaeuft() override { return ::access("/run/udev/control", F_OK) == 0; }
+
     std::unique_ptr<Geraetebeobachter> beobachten() override {
         UdevZeiger<udev> u(udev_new());
         if (!u) {
@@ -126,9 +129,13 @@ public:
     int ioctl(int fd, unsigned long anfrage, void* argument) override {
         return fehler(::ioctl(fd, anfrage, argument));
     }
-    const void* mmap(int fd, std::size_t laenge, off_t versatz) override {
+    const void* mmap(int fd, std::size_t laenge, off_t versatz, int& fehler) override {
         void* adresse = ::mmap(nullptr, laenge, PROT_READ, MAP_SHARED, fd, versatz);
-        return adresse == MAP_FAILED ? nullptr : adresse;
+        if (adresse == MAP_FAILED) {
+            fehler = errno;
+            return nullptr;
+        }
+        return adresse;
     }
     int munmap(const void* adresse, std::size_t laenge) override {
         return fehler(::munmap(const_cast<void*>(adresse), laenge));

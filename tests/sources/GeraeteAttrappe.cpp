@@ -79,6 +79,14 @@ FalscherKnoten FalscherKnoten::anderesProdukt(unsigned minor) {
     return k;
 }
 
+FalscherKnoten FalscherKnoten::halbfertig(unsigned minor) {
+    FalscherKnoten k = waermekamera(minor);
+    k.udev.faehigkeiten.reset();
+    k.udev.initialisiert = false;
+    k.oeffnenFehler = EACCES;
+    return k;
+}
+
 class GeraeteAttrappe::Beobachter final : public Geraetebeobachter {
 public:
     explicit Beobachter(GeraeteAttrappe& attrappe)
@@ -158,16 +166,32 @@ void GeraeteAttrappe::zugriffBeantworten(bool erteilt) {
 
 std::vector<Videoknoten> GeraeteAttrappe::aufzaehlen() {
     std::lock_guard lock(_sperre);
+    ++_aufzaehlungen;
+    _geaendert.notify_all();
     std::vector<Videoknoten> liste;
     for (const auto& k : _knoten) {
         liste.push_back(k.udev);
+        liste.back().initialisiert = _udevLaeuft && k.udev.initialisiert;
     }
     std::stable_sort(liste.begin(), liste.end(),
                      [](const auto& a, const auto& b) { return a.minor < b.minor; });
     return liste;
 }
 
+bool GeraeteAttrappe::udevLaeuft() {
+    std::lock_guard lock(_sperre);
+    return _udevLaeuft;
+}
+
+void GeraeteAttrappe::ohneUdev() {
+    std::lock_guard lock(_sperre);
+    _udevLaeuft = false;
+}
+
 std::unique_ptr<Geraetebeobachter> GeraeteAttrappe::beobachten() {
+    if (beimBeobachten) {
+        beimBeobachten();
+    }
     auto b = std::make_unique<Beobachter>(*this);
     std::lock_guard lock(_sperre);
     _beobachter.insert(b.get());
@@ -335,6 +359,17 @@ int GeraeteAttrappe::ioctlLocked(Offen& offen, FalscherKnoten* knoten, unsigned 
         if (knoten->belegt || offen.streamt) {
             return -EBUSY;
         }
+        // Buffers still mapped cannot be freed.
+        for (const auto& p : offen.puffer) {
+            for (const auto& [adresse, speicher] : _abbildungen) {
+                if (speicher == p) {
+                    return -EBUSY;
+                }
+            }
+        }
+        if (r->count > knoten->pufferSpeicher) {
+            return -ENOMEM;
+        }
         offen.puffer.clear();
         offen.eingereiht.clear();
         offen.fertig.clear();
@@ -368,6 +403,9 @@ int GeraeteAttrappe::ioctlLocked(Offen& offen, FalscherKnoten* knoten, unsigned 
     }
     case VIDIOC_DQBUF: {
         auto* b = static_cast<v4l2_buffer*>(argument);
+        if (!offen.streamt) {
+            return -EINVAL;
+        }
         if (!knoten->entnahmeFehler.empty()) {
             const int fehler = knoten->entnahmeFehler.front();
             knoten->entnahmeFehler.pop_front();
@@ -407,10 +445,17 @@ int GeraeteAttrappe::ioctlLocked(Offen& offen, FalscherKnoten* knoten, unsigned 
     }
 }
 
-const void* GeraeteAttrappe::mmap(int fd, std::size_t laenge, off_t versatz) {
+const void* GeraeteAttrappe::mmap(int fd, std::size_t laenge, off_t versatz, int& fehler) {
     std::lock_guard lock(_sperre);
     Offen* offen = offenFuer(fd);
+    fehler = EINVAL;
     if (!offen) {
+        fehler = EBADF;
+        return nullptr;
+    }
+    const FalscherKnoten* knoten = knotenFuer(offen->sysname);
+    if (offen->abgezogen || !knoten) {
+        fehler = ENODEV;
         return nullptr;
     }
     const auto index = static_cast<std::size_t>(versatz / pufferAbstand);
@@ -422,6 +467,15 @@ const void* GeraeteAttrappe::mmap(int fd, std::size_t laenge, off_t versatz) {
     const void* adresse = speicher->bytes.data();
     if (_abbildungen.count(adresse)) {
         return nullptr; // one mapping per buffer is all the source needs
+    }
+    std::uint32_t abgebildet = 0;
+    for (const auto& p : offen->puffer) {
+        abgebildet += static_cast<std::uint32_t>(std::count_if(_abbildungen.begin(), _abbildungen.end(),
+                                                               [&](const auto& a) { return a.second == p; }));
+    }
+    if (abgebildet >= knoten->abbildSpeicher) {
+        fehler = ENOMEM;
+        return nullptr;
     }
     _abbildungen.emplace(adresse, speicher);
     return adresse;
@@ -519,7 +573,7 @@ void GeraeteAttrappe::ereignis(const std::string& aktion, const Videoknoten& kno
     ereignisLocked(aktion, knoten);
 }
 
-void GeraeteAttrappe::abziehen(const std::string& sysname) {
+void GeraeteAttrappe::abziehen(const std::string& sysname, Abzug abzug) {
     std::lock_guard lock(_sperre);
     const auto it = std::find_if(_knoten.begin(), _knoten.end(),
                                  [&](const auto& k) { return k.udev.sysname == sysname; });
@@ -533,16 +587,48 @@ void GeraeteAttrappe::abziehen(const std::string& sysname) {
             signalisieren(offen);
         }
     }
-    const Videoknoten udev = it->udev;
+    Videoknoten udev = it->udev;
+    udev.name.clear(); // a sysfs attribute, gone with the device
     _knoten.erase(it);
-    ereignisLocked("remove", udev);
+    if (abzug == Abzug::mitEreignis) {
+        ereignisLocked("remove", udev);
+    } else if (abzug == Abzug::spaet) {
+        _spaet.push_back({"remove", std::move(udev)});
+    }
+}
+
+void GeraeteAttrappe::spaeteEreignisse() {
+    std::lock_guard lock(_sperre);
+    for (const auto& e : std::exchange(_spaet, {})) {
+        ereignisLocked(e.aktion, e.knoten);
+    }
 }
 
 void GeraeteAttrappe::einstecken(FalscherKnoten knoten) {
     std::lock_guard lock(_sperre);
     const Videoknoten udev = knoten.udev;
+    for (auto e = _spaet.begin(); e != _spaet.end();) {
+        if (e->knoten.knoten == udev.knoten) {
+            ereignisLocked(e->aktion, e->knoten);
+            e = _spaet.erase(e);
+        } else {
+            ++e;
+        }
+    }
     _knoten.push_back(std::move(knoten));
-    ereignisLocked("add", udev);
+    if (udev.initialisiert) {
+        ereignisLocked("add", udev);
+    }
+}
+
+void GeraeteAttrappe::udevFertig(const std::string& sysname) {
+    std::lock_guard lock(_sperre);
+    if (FalscherKnoten* k = knotenFuer(sysname)) {
+        const FalscherKnoten fertig = FalscherKnoten::waermekamera(k->udev.minor);
+        k->udev = fertig.udev;
+        k->oeffnenFehler = 0;
+        ereignisLocked("add", k->udev);
+    }
 }
 
 Stand GeraeteAttrappe::standLocked() const {
@@ -552,9 +638,13 @@ Stand GeraeteAttrappe::standLocked() const {
     s.oeffnungen = _oeffnungen;
     s.fehlgriffe = _fehlgriffe;
     s.abfragen = _abfragen;
+    s.aufzaehlungen = _aufzaehlungen;
     s.geoeffnet = _geoeffnet;
     for (const auto& [fd, offen] : _offen) {
         s.streamt = s.streamt || offen.streamt;
+        if (offen.streamt) {
+            s.streamend = offen.sysname;
+        }
         s.eingereiht += static_cast<int>(offen.eingereiht.size());
         s.fertig += static_cast<int>(offen.fertig.size());
     }

@@ -33,11 +33,13 @@ struct FalscherKnoten {
     std::uint32_t capabilities = 0;
     std::uint32_t deviceCaps = 0;
     std::vector<FalschesFormat> formate;
-    int oeffnenFehler = 0;           ///< errno of open(): EACCES, EPERM, EBUSY …
-    bool belegt = false;             ///< another program streams: EBUSY from S_FMT, REQBUFS, STREAMON
-    bool vertauscht = false;         ///< the camera sends every word high byte first
-    std::uint32_t zeilenBytes = 512; ///< the stride the driver answers
-    std::uint32_t zeilen = 196;      ///< rows per buffer
+    int oeffnenFehler = 0; ///< errno of open(): EACCES, EPERM … (uvcvideo never refuses a second open)
+    bool belegt = false;   ///< another program streams: EBUSY from S_FMT, REQBUFS, STREAMON
+    std::uint32_t pufferSpeicher = 8; ///< REQBUFS for more buffers than this fails with ENOMEM
+    std::uint32_t abbildSpeicher = 8; ///< mmap beyond this many mappings fails with ENOMEM
+    bool vertauscht = false;          ///< the camera sends every word high byte first
+    std::uint32_t zeilenBytes = 512;  ///< the stride the driver answers
+    std::uint32_t zeilen = 196;       ///< rows per buffer
     std::function<void(v4l2_pix_format&)> formatAendern; ///< a driver that changes the answer
     std::deque<int> entnahmeFehler; ///< errnos the next DQBUF calls give, one each (EINTR, EIO …)
 
@@ -49,6 +51,10 @@ struct FalscherKnoten {
                                     const std::string& produkt);
     /// Another product of the camera's vendor.
     static FalscherKnoten anderesProdukt(unsigned minor);
+    /// The camera's capture node as the kernel made it, before udev has processed it: mode 0600
+    /// (EACCES for the user), no ACL, no ID_* properties (the USB ids come from the USB parent's
+    /// attributes), not initialised.
+    static FalscherKnoten halbfertig(unsigned minor);
 };
 
 /// What a frame sent by the camera looks like.
@@ -58,6 +64,13 @@ struct Sendung {
 };
 
 /// A snapshot of the simulated system.
+/// How an unplugging reaches the udev monitor.
+enum class Abzug {
+    mitEreignis,  ///< the remove event right after the descriptor fails
+    ohneEreignis, ///< the event is lost
+    spaet,        ///< the event waits for `spaeteEreignisse`, or comes before the node's next add
+};
+
 struct Stand {
     int deskriptoren = 0; ///< open device descriptors and monitors
     int abbildungen = 0;  ///< live mappings
@@ -68,6 +81,8 @@ struct Stand {
     int fertig = 0;     ///< filled buffers waiting to be dequeued
     int wartendeEreignisse = 0;
     int abfragen = 0;                   ///< poll() calls so far
+    int aufzaehlungen = 0;              ///< aufzaehlen() calls so far
+    std::string streamend;              ///< sysname of a streaming node, if any
     std::vector<std::string> geoeffnet; ///< every node opened so far, in order
 };
 
@@ -83,11 +98,12 @@ public:
     Zugriff zugriff() override;
     void zugriffErbitten(std::function<void(bool)> antwort) override;
     std::vector<Videoknoten> aufzaehlen() override;
+    bool udevLaeuft() override;
     std::unique_ptr<Geraetebeobachter> beobachten() override;
     int open(const std::string& knoten) override;
     int close(int fd) override;
     int ioctl(int fd, unsigned long anfrage, void* argument) override;
-    const void* mmap(int fd, std::size_t laenge, off_t versatz) override;
+    const void* mmap(int fd, std::size_t laenge, off_t versatz, int& fehler) override;
     int munmap(const void* adresse, std::size_t laenge) override;
     int poll(int fd, short ereignisse) override;
 
@@ -100,10 +116,22 @@ public:
     /// number n (every value 1000 + n mod 60000) and gives n; −1 when no buffer was queued, so
     /// the frame was lost as on real hardware.
     int bildSenden(const std::string& sysname, const Sendung& sendung = {});
-    /// Unplugging: open descriptors of the node fail with ENODEV, then a remove event follows.
-    void abziehen(const std::string& sysname);
-    /// Plugging back in: the node reappears, then an add event follows.
+    /// Unplugging as the kernel does it: open descriptors of the node report POLLERR | POLLHUP and
+    /// fail every ioctl and mmap with ENODEV; then udev's remove event, which carries the node's
+    /// properties but no sysfs attributes (no `name`), follows as `abzug` says.
+    void abziehen(const std::string& sysname, Abzug abzug = Abzug::mitEreignis);
+    /// Sends the remove events held back by `Abzug::spaet`.
+    void spaeteEreignisse();
+    /// Plugging back in: the node reappears, then an add event follows (after any remove of the
+    /// same node still held back: udev keeps one device's events in order). A node that is not
+    /// initialised gets no event until `udevFertig`.
     void einstecken(FalscherKnoten knoten);
+    /// udev finishes the node: access for the user, its properties, initialised, and the add event.
+    void udevFertig(const std::string& sysname);
+    /// A machine without udev: no node is ever initialised.
+    void ohneUdev();
+    /// Called at the start of `beobachten`, before the monitor listens.
+    std::function<void()> beimBeobachten;
     /// Sends an event without changing the nodes.
     void ereignis(const std::string& aktion, const Videoknoten& knoten);
 
@@ -156,6 +184,9 @@ private:
     int _fehlgriffe = 0;
     int _folge = 0;
     int _abfragen = 0;
+    int _aufzaehlungen = 0;
+    bool _udevLaeuft = true;
+    std::vector<Geraeteereignis> _spaet;
     std::vector<std::string> _geoeffnet;
     std::chrono::steady_clock::time_point _letzteEntnahme{};
 };

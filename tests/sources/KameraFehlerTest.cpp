@@ -7,15 +7,18 @@ using namespace glimmwarte::test;
 using namespace std::chrono_literals;
 using Z = QuellenZustand;
 
+// Every other cycle loses the remove events, so that only the failing descriptor tells.
 TEST(KameraFehler, HundertmalAbziehenUndEinsteckenImLauf) {
     KameraTestbett t({FalscherKnoten::webcam(0), FalscherKnoten::waermekamera(1),
                       FalscherKnoten::metadaten(2, "2bdf", "0102")});
     t.starten();
     t.bild("video1");
     for (int runde = 0; runde < 100; ++runde) {
+        const Abzug abzug = runde % 2 == 0 ? Abzug::mitEreignis : Abzug::ohneEreignis;
         t.geraete->bildSenden("video1");
-        t.geraete->abziehen("video2");
-        t.geraete->abziehen("video1");
+        t.geraete->abziehen("video2", abzug);
+        t.geraete->abziehen("video1", abzug);
+        ASSERT_TRUE(t.geraete->warteBis([](const Stand& s) { return s.deskriptoren == 1; })) << runde;
         t.ruhen();
         ASSERT_EQ(t.zustaende().back(), Z::keineKamera()) << runde;
         ASSERT_EQ(t.geraete->stand().deskriptoren, 1) << runde;
@@ -104,6 +107,7 @@ TEST(KameraFehler, AbgezogenOhneEreignisSchliesstUndWecktNichtMehr) {
     EXPECT_EQ(t.quelle->warteschlange().lesequellen(), 2U);
 }
 
+// An error without unplugging ends the session and says so at once; the watchdog rebuilds.
 TEST(KameraFehler, EntnahmeFehler) {
     struct Fall {
         std::deque<int> fehler;
@@ -119,6 +123,7 @@ TEST(KameraFehler, EntnahmeFehler) {
     for (auto& fall : faelle) {
         KameraTestbett t({FalscherKnoten::waermekamera(0)});
         t.starten();
+        t.bild("video0");
         t.geraete->aendern("video0", [&](FalscherKnoten& k) { k.entnahmeFehler = fall.fehler; });
         t.geraete->bildSenden("video0");
         if (fall.geliefert) {
@@ -127,8 +132,17 @@ TEST(KameraFehler, EntnahmeFehler) {
             ASSERT_TRUE(t.geraete->warteBis([](const Stand& s) { return s.deskriptoren == 1; }));
             t.quelle->warteschlange().sync([] {});
         }
-        EXPECT_EQ(!t.nummern().empty(), fall.geliefert) << fall.fehler.front();
-        EXPECT_EQ(t.geraete->stand().deskriptoren, fall.deskriptoren) << fall.fehler.front();
+        const int f = fall.fehler.front();
+        EXPECT_EQ(t.nummern().size(), fall.geliefert ? 2U : 1U) << f;
+        EXPECT_EQ(t.geraete->stand().deskriptoren, fall.deskriptoren) << f;
         EXPECT_EQ(t.geraete->stand().abbildungen, fall.deskriptoren == 2 ? KameraQuelle::pufferAnzahl : 0);
+        const auto gemeldet = fall.geliefert ? std::vector<Z>{Z::sucht(), Z::laeuft()}
+                                             : std::vector<Z>{Z::sucht(), Z::laeuft(), Z::keineKamera()};
+        EXPECT_EQ(t.zustaende(), gemeldet) << f;
+        if (!fall.geliefert) {
+            t.bis(6s);
+            EXPECT_GE(t.bild("video0"), 0) << f;
+            EXPECT_EQ(t.zustaende().back(), Z::laeuft()) << f;
+        }
     }
 }

@@ -12,17 +12,17 @@ using M = KameraTestbett::Meldung;
 
 namespace {
 
-std::optional<std::string> gefunden(std::vector<FalscherKnoten> knoten, int* fehler = nullptr) {
-    GeraeteAttrappe geraete(std::move(knoten));
-    const auto fund = KameraQuelle::findeGeraet(geraete);
-    if (fund.fd >= 0) {
-        geraete.close(fund.fd);
+/// The node a started source streams, if any; `zustand` gets its last report.
+std::optional<std::string> gefunden(std::vector<FalscherKnoten> knoten, Z* zustand = nullptr) {
+    KameraTestbett t(std::move(knoten));
+    t.starten();
+    if (zustand) {
+        *zustand = t.zustaende().back();
     }
-    EXPECT_EQ(geraete.stand().deskriptoren, 0);
-    if (fehler) {
-        *fehler = fund.fehler;
-    }
-    return fund.knoten ? std::optional(fund.knoten->sysname) : std::nullopt;
+    const std::string streamend = t.geraete->stand().streamend;
+    t.quelle->stoppen();
+    EXPECT_EQ(t.geraete->stand().deskriptoren, 0);
+    return streamend.empty() ? std::nullopt : std::optional(streamend);
 }
 
 FalscherKnoten mit(FalscherKnoten k, const std::function<void(FalscherKnoten&)>& aenderung) {
@@ -71,9 +71,13 @@ TEST(KameraSuche, WaehltDieWaermekameraNachIhrerKennung) {
         EXPECT_EQ(gefunden(fall.knoten), fall.erwartet) << fall.name;
     }
     for (int fehler : {EACCES, EPERM}) {
-        int gemeldet = 0;
+        Z gemeldet = Z::sucht();
         EXPECT_FALSE(gefunden({mit(K::waermekamera(0), [&](K& k) { k.oeffnenFehler = fehler; })}, &gemeldet));
-        EXPECT_EQ(gemeldet, fehler);
+        EXPECT_EQ(gemeldet, Z::keineFreigabe());
+        // A node that cannot be opened is passed over.
+        EXPECT_EQ(
+            gefunden({mit(K::waermekamera(0), [&](K& k) { k.oeffnenFehler = fehler; }), K::waermekamera(1)}),
+            "video1");
     }
 }
 
@@ -150,15 +154,22 @@ TEST(KameraQuelle, FormatUndByteReihenfolge) {
     }
 }
 
+// Rows beyond 196 in the buffer, in the format answer too, and strides above 512: the frame is
+// decoded from the first 196 rows.
 TEST(KameraQuelle, ZeilenUndSchrittweite) {
     struct Fall {
         std::uint32_t zeilen;
         std::uint32_t schritt;
-    } faelle[] = {{200, 512}, {196, 600}, {200, 600}};
+        bool hoeheGemeldet; // the driver answers S_FMT with the height of 200
+    } faelle[] = {
+        {200, 512, false}, {196, 600, false}, {200, 600, false}, {200, 512, true}, {200, 600, true}};
     for (const auto& fall : faelle) {
         auto knoten = FalscherKnoten::waermekamera(0);
         knoten.zeilen = fall.zeilen;
         knoten.zeilenBytes = fall.schritt;
+        if (fall.hoeheGemeldet) {
+            knoten.formatAendern = [](v4l2_pix_format& p) { p.height = 200; };
+        }
         KameraTestbett t({knoten});
         t.starten();
         ASSERT_EQ(t.bild("video0"), 0);
@@ -180,6 +191,17 @@ TEST(KameraQuelle, OhneModusOderMitVeraendertemFormat) {
         {"Pixelformat",
          [](K& k) { k.formatAendern = [](v4l2_pix_format& p) { p.pixelformat = V4L2_PIX_FMT_UYVY; }; }},
         {"Zeilenbytes", [](K& k) { k.formatAendern = [](v4l2_pix_format& p) { p.bytesperline = 511; }; }},
+        {"Bildgröße zu klein",
+         [](K& k) { k.formatAendern = [](v4l2_pix_format& p) { p.sizeimage = 195 * 512 + 511; }; }},
+        {"Bildgröße zum Schritt zu klein",
+         [](K& k) {
+             k.formatAendern = [](v4l2_pix_format& p) {
+                 p.bytesperline = 600;
+                 p.sizeimage = 195 * 512 + 512;
+             };
+         }},
+        {"Halbbilder",
+         [](K& k) { k.formatAendern = [](v4l2_pix_format& p) { p.field = V4L2_FIELD_INTERLACED; }; }},
     };
     for (const auto& [name, aenderung] : faelle) {
         KameraTestbett t({mit(K::waermekamera(0), aenderung)});
@@ -191,25 +213,29 @@ TEST(KameraQuelle, OhneModusOderMitVeraendertemFormat) {
     }
 }
 
-TEST(KameraQuelle, AnderesProduktWirdNichtGeoeffnetSeinAbziehenMeldetKeineKamera) {
+// Only the node in use stops the picture when it goes.
+TEST(KameraQuelle, AnderesProduktWirdNichtGeoeffnetUndSeinAbziehenStoertNicht) {
     KameraTestbett t(
         {FalscherKnoten::webcam(0), FalscherKnoten::anderesProdukt(1), FalscherKnoten::waermekamera(2)});
     t.starten();
     t.bild("video2");
     EXPECT_EQ(t.geraete->stand().geoeffnet, std::vector<std::string>{"/dev/video2"});
 
-    t.geraete->abziehen("video0"); // the webcam: nothing happens
-    t.ruhen();
-    EXPECT_EQ(t.zustaende(), (std::vector<Z>{Z::sucht(), Z::laeuft()}));
-
+    t.geraete->abziehen("video0"); // the webcam
     t.geraete->abziehen("video1");
+    t.ruhen();
+    EXPECT_GE(t.bild("video2"), 0);
+    EXPECT_EQ(t.zustaende(), (std::vector<Z>{Z::sucht(), Z::laeuft()}));
+    EXPECT_EQ(t.geraete->stand().deskriptoren, 2);
+
+    // The camera itself: not reported as running any more, so the next frame after a rebuild
+    // says `laeuft` again.
+    t.geraete->abziehen("video2");
     t.ruhen();
     EXPECT_EQ(t.zustaende(), (std::vector<Z>{Z::sucht(), Z::laeuft(), Z::keineKamera()}));
     EXPECT_EQ(t.geraete->stand().deskriptoren, 1);
     EXPECT_EQ(t.geraete->stand().abbildungen, 0);
-
-    // Not reported as running any more, so the next frame after a rebuild says `laeuft` again.
-    t.geraete->ereignis("add", FalscherKnoten::waermekamera(2).udev);
+    t.geraete->einstecken(FalscherKnoten::waermekamera(2));
     t.ruhen();
     t.bild("video2");
     EXPECT_EQ(t.zustaende(), (std::vector<Z>{Z::sucht(), Z::laeuft(), Z::keineKamera(), Z::laeuft()}));
@@ -231,14 +257,20 @@ TEST(KameraWaechter, BaldNachLetztemAufbauErstNachFuenfSekunden) {
     t.starten();
     t.bild("video0");
     t.bis(3s);
-    t.geraete->ereignis("add", FalscherKnoten::waermekamera(0).udev); // a rebuild at 3.0 s
+    t.geraete->abziehen("video0"); // replugged: a rebuild at 3.0 s
+    t.ruhen();
+    t.geraete->einstecken(FalscherKnoten::waermekamera(0));
     t.ruhen();
     t.bis(3500ms);
     t.bild("video0");
     t.bis(8999ms); // lost from 7 s on, but the build is not more than 5 s old before 9 s
-    EXPECT_EQ(t.zeiten(), (std::vector<M>{{0s, Z::sucht()}, {0s, Z::laeuft()}}));
+    const std::vector<M> bisher = {
+        {0s, Z::sucht()}, {0s, Z::laeuft()}, {3s, Z::keineKamera()}, {3500ms, Z::laeuft()}};
+    EXPECT_EQ(t.zeiten(), bisher);
     t.bis(9s);
-    EXPECT_EQ(t.zeiten(), (std::vector<M>{{0s, Z::sucht()}, {0s, Z::laeuft()}, {9s, Z::sucht()}}));
+    auto danach = bisher;
+    danach.push_back({9s, Z::sucht()});
+    EXPECT_EQ(t.zeiten(), danach);
     EXPECT_EQ(t.geraete->stand().oeffnungen, 3);
 }
 
@@ -379,8 +411,7 @@ TEST(KameraZugriff, OeffnenVerweigertMeldetKeineFreigabeUndWartetAufDieRegel) {
         t.geraete->einstecken(FalscherKnoten::waermekamera(0));
         t.ruhen();
         t.bild("video0");
-        EXPECT_EQ(t.zustaende(),
-                  (std::vector<Z>{Z::sucht(), Z::keineFreigabe(), Z::keineKamera(), Z::laeuft()}));
+        EXPECT_EQ(t.zustaende(), (std::vector<Z>{Z::sucht(), Z::keineFreigabe(), Z::laeuft()}));
     }
 }
 

@@ -78,6 +78,9 @@ TEST(Kamerabericht, RatFuerJedenFehlenden) {
             R"(SUBSYSTEM=="video4linux", ATTRS{idVendor}=="2bdf", ATTRS{idProduct}=="0102", TAG+="uaccess")"),
         std::string::npos);
     EXPECT_NE(rat.find("/etc/udev/rules.d/70-glimmwarte.rules"), std::string::npos);
+    // The command that applies the rule without replugging, and whom it serves.
+    EXPECT_NE(rat.find("„udevadm trigger --action=change --subsystem-match=video4linux“"), std::string::npos);
+    EXPECT_NE(rat.find("nicht einer Anmeldung über SSH"), std::string::npos);
 }
 
 TEST(Kamerabericht, RatNenntDieMitgelieferteRegel) {

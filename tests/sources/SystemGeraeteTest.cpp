@@ -19,7 +19,9 @@ TEST(SystemGeraete, FehlerKommenAlsNegativeErrnoZurueck) {
     ASSERT_GE(fd, 0);
     v4l2_capability faehigkeiten{};
     EXPECT_EQ(geraete->ioctl(fd, VIDIOC_QUERYCAP, &faehigkeiten), -ENOTTY);
-    EXPECT_EQ(geraete->mmap(fd, 4096, 0), nullptr);
+    int fehler = 0;
+    EXPECT_EQ(geraete->mmap(fd, 4096, 0, fehler), nullptr);
+    EXPECT_EQ(fehler, ENODEV);
     EXPECT_TRUE(geraete->poll(fd, POLLIN) & POLLIN);
     EXPECT_EQ(geraete->close(fd), 0);
     EXPECT_EQ(geraete->close(fd), -EBADF);
