@@ -308,18 +308,14 @@ void KameraQuelle::sitzungBeenden() {
         _geraeteQuelle->abbrechen();
         _geraeteQuelle.reset();
     }
-    if (_fd >= 0) {
-        int typ = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        ks::steuern(*_geraete, _fd, VIDIOC_STREAMOFF, &typ);
+    if (_fd < 0) {
+        return;
     }
-    for (const Puffer& p : _puffer) {
-        _geraete->munmap(p.adresse, p.laenge);
-    }
-    _puffer.clear();
-    if (_fd >= 0) {
-        _geraete->close(_fd);
-        _fd = -1;
-    }
+    int typ = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    ks::steuern(*_geraete, _fd, VIDIOC_STREAMOFF, &typ);
+    pufferFreigeben();
+    _geraete->close(_fd);
+    _fd = -1;
     _knoten.clear();
 }
 

@@ -80,25 +80,24 @@ std::array<double, 3> psnr(const std::vector<std::uint8_t>& yuv, const QImage& g
     return db;
 }
 
-struct Aufgenommen {
-    Darstellung d;
-    std::vector<Anzeigebild> gesendet;
-};
-
-/// Three frames of a gradient recorded into `video` with `d`.
-Aufgenommen aufnehmen(const QString& video, const Darstellung& d) {
-    Aufgenommen a{d, {}};
+/// Three frames of a gradient recorded into `video` with `d`, and each drawn as the recorder
+/// should have drawn it.
+std::vector<QImage> aufnehmen(const QString& video, const Darstellung& d) {
+    std::vector<QImage> gezeichnet;
     const auto uhr = std::make_shared<GestellteAufnahmeuhr>();
     auto aufnahme = Aufnahme::anlegen(video.toStdString(), std::nullopt, uhr, Aufnahme::BeiBelegtem::warten);
     if (!aufnahme) {
         ADD_FAILURE() << aufnahme.fehler();
-        return a;
+        return gezeichnet;
     }
     for (int k = 0; k < 3; ++k) {
         const HikBild bild = test::bildMit(static_cast<std::uint16_t>(1000 + 700 * k));
-        a.gesendet.push_back(test::anzeigeVon(bild, d));
+        const Anzeigebild anzeige = test::anzeigeVon(bild, d);
         uhr->stellen(k * 40ms);
-        aufnahme.wert()->anhaengen(a.gesendet.back(), bild, d);
+        aufnahme.wert()->anhaengen(anzeige, bild, d);
+        gezeichnet.emplace_back(breite, hoehe, QImage::Format_RGB32);
+        QPainter maler(&gezeichnet.back());
+        Zeichner::gross(maler, breite, hoehe, anzeige, d);
     }
     std::promise<std::optional<std::string>> ende;
     aufnahme.wert()->beenden([&](const std::filesystem::path&, std::int64_t, std::optional<std::string> f) {
@@ -107,34 +106,29 @@ Aufgenommen aufnehmen(const QString& video, const Darstellung& d) {
     if (const auto fehler = ende.get_future().get()) {
         ADD_FAILURE() << *fehler;
     }
-    return a;
+    return gezeichnet;
 }
 
 // The recorded pixels are the annotated picture: an iron-palette gradient (dark blue through red to
 // yellow), upright and turned by a quarter. Swapping red and blue anywhere on the way would leave
 // the frames' count and timing intact, but not this.
 TEST(AufnahmePixel, VideobilderSindDasGezeichneteBild) {
-    // Both are recorded before the first decoder runs: under ThreadSanitizer no thread may start
-    // after a child process was spawned.
+    // Everything is recorded and drawn before the first decoder runs: under ThreadSanitizer no
+    // thread may start after a child process was spawned, and recording and drawing start some.
     QTemporaryDir ordner;
-    std::vector<Aufgenommen> aufnahmen;
+    std::vector<std::vector<QImage>> gezeichnet;
     for (const int drehung : {0, 1}) {
         Darstellung d;
         d.ausrichtung = Ausrichtung(drehung, false);
-        aufnahmen.push_back(aufnehmen(ordner.filePath(QString("v%1.mp4").arg(drehung)), d));
+        gezeichnet.push_back(aufnehmen(ordner.filePath(QString("v%1.mp4").arg(drehung)), d));
     }
     for (int drehung = 0; drehung < 2; ++drehung) {
-        const Aufgenommen& a = aufnahmen[static_cast<std::size_t>(drehung)];
+        const std::vector<QImage>& soll = gezeichnet[static_cast<std::size_t>(drehung)];
         const auto bilder = dekodiert(ordner.filePath(QString("v%1.mp4").arg(drehung)));
-        ASSERT_EQ(bilder.size(), a.gesendet.size()) << drehung;
+        ASSERT_EQ(bilder.size(), soll.size()) << drehung;
         for (std::size_t k = 0; k < bilder.size(); ++k) {
-            QImage gezeichnet(breite, hoehe, QImage::Format_RGB32);
-            {
-                QPainter maler(&gezeichnet);
-                Zeichner::gross(maler, breite, hoehe, a.gesendet[k], a.d);
-            }
-            const auto gleich = psnr(bilder[k], gezeichnet, {0, 1, 2});
-            const auto vertauscht = psnr(bilder[k], gezeichnet, {2, 1, 0});
+            const auto gleich = psnr(bilder[k], soll[k], {0, 1, 2});
+            const auto vertauscht = psnr(bilder[k], soll[k], {2, 1, 0});
             for (const int kanal : {0, 1, 2}) {
                 EXPECT_GE(gleich[kanal], 30.0)
                     << "Drehung " << drehung << " Bild " << k << " Kanal " << kanal;
