@@ -16,22 +16,6 @@ namespace {
 
 constexpr off_t pufferAbstand = 0x100000;
 
-Videoknoten udevKnoten(unsigned minor, std::string name, std::string faehigkeiten, std::string hersteller,
-                       std::string produkt) {
-    Videoknoten k;
-    k.sysname = "video" + std::to_string(minor);
-    k.knoten = "/dev/" + k.sysname;
-    k.minor = minor;
-    k.name = std::move(name);
-    k.faehigkeiten = std::move(faehigkeiten);
-    k.hersteller = std::move(hersteller);
-    k.produkt = std::move(produkt);
-    return k;
-}
-
-constexpr std::uint32_t aufnahmeCaps = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
-constexpr std::uint32_t metaCaps = V4L2_CAP_META_CAPTURE | V4L2_CAP_STREAMING;
-
 void setzen(int fd, bool lesbar) {
     std::uint64_t wert = 1;
     if (lesbar) {
@@ -42,50 +26,6 @@ void setzen(int fd, bool lesbar) {
 }
 
 } // namespace
-
-FalscherKnoten FalscherKnoten::webcam(unsigned minor) {
-    FalscherKnoten k;
-    k.udev = udevKnoten(minor, "Integrated Webcam", ":capture:", "046d", "085b");
-    k.capabilities = aufnahmeCaps | V4L2_CAP_META_CAPTURE | V4L2_CAP_DEVICE_CAPS;
-    k.deviceCaps = aufnahmeCaps;
-    k.formate = {{V4L2_PIX_FMT_YUYV, {{640, 480}, {320, 240}}, {}, false},
-                 {V4L2_PIX_FMT_MJPEG, {{1280, 720}}, {}, false}};
-    return k;
-}
-
-FalscherKnoten FalscherKnoten::waermekamera(unsigned minor) {
-    FalscherKnoten k;
-    k.udev = udevKnoten(minor, "USB Camera: USB Camera", ":capture:", "2bdf", "0102");
-    k.capabilities = aufnahmeCaps | V4L2_CAP_META_CAPTURE | V4L2_CAP_DEVICE_CAPS;
-    k.deviceCaps = aufnahmeCaps;
-    k.formate = {{V4L2_PIX_FMT_YUYV, {{256, 192}, {256, 196}}, {}, false}};
-    return k;
-}
-
-FalscherKnoten FalscherKnoten::metadaten(unsigned minor, const std::string& hersteller,
-                                         const std::string& produkt) {
-    FalscherKnoten k;
-    k.udev = udevKnoten(minor, "USB Camera: USB Camera", ":", hersteller, produkt);
-    // The device as a whole can capture video; this node only carries metadata.
-    k.capabilities = aufnahmeCaps | V4L2_CAP_META_CAPTURE | V4L2_CAP_DEVICE_CAPS;
-    k.deviceCaps = metaCaps;
-    return k;
-}
-
-FalscherKnoten FalscherKnoten::anderesProdukt(unsigned minor) {
-    FalscherKnoten k = waermekamera(minor);
-    k.udev.name = "HIKMICRO E-Serie";
-    k.udev.produkt = "0201";
-    return k;
-}
-
-FalscherKnoten FalscherKnoten::halbfertig(unsigned minor) {
-    FalscherKnoten k = waermekamera(minor);
-    k.udev.faehigkeiten.reset();
-    k.udev.initialisiert = false;
-    k.oeffnenFehler = EACCES;
-    return k;
-}
 
 class GeraeteAttrappe::Beobachter final : public Geraetebeobachter {
 public:
@@ -359,13 +299,8 @@ int GeraeteAttrappe::ioctlLocked(Offen& offen, FalscherKnoten* knoten, unsigned 
         if (knoten->belegt || offen.streamt) {
             return -EBUSY;
         }
-        // Buffers still mapped cannot be freed.
-        for (const auto& p : offen.puffer) {
-            for (const auto& [adresse, speicher] : _abbildungen) {
-                if (speicher == p) {
-                    return -EBUSY;
-                }
-            }
+        if (abgebildet(offen) > 0) {
+            return -EBUSY; // buffers still mapped cannot be freed
         }
         if (r->count > knoten->pufferSpeicher) {
             return -ENOMEM;
@@ -445,6 +380,13 @@ int GeraeteAttrappe::ioctlLocked(Offen& offen, FalscherKnoten* knoten, unsigned 
     }
 }
 
+std::uint32_t GeraeteAttrappe::abgebildet(const Offen& offen) const {
+    return static_cast<std::uint32_t>(
+        std::count_if(_abbildungen.begin(), _abbildungen.end(), [&](const auto& a) {
+            return std::find(offen.puffer.begin(), offen.puffer.end(), a.second) != offen.puffer.end();
+        }));
+}
+
 const void* GeraeteAttrappe::mmap(int fd, std::size_t laenge, off_t versatz, int& fehler) {
     std::lock_guard lock(_sperre);
     Offen* offen = offenFuer(fd);
@@ -468,12 +410,7 @@ const void* GeraeteAttrappe::mmap(int fd, std::size_t laenge, off_t versatz, int
     if (_abbildungen.count(adresse)) {
         return nullptr; // one mapping per buffer is all the source needs
     }
-    std::uint32_t abgebildet = 0;
-    for (const auto& p : offen->puffer) {
-        abgebildet += static_cast<std::uint32_t>(std::count_if(_abbildungen.begin(), _abbildungen.end(),
-                                                               [&](const auto& a) { return a.second == p; }));
-    }
-    if (abgebildet >= knoten->abbildSpeicher) {
+    if (abgebildet(*offen) >= knoten->abbildSpeicher) {
         fehler = ENOMEM;
         return nullptr;
     }
