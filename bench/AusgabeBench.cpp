@@ -88,7 +88,7 @@ void videoUmwandeln(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (QProcess::execute(GLIMMWARTE_ROH, {"video", demo, ordner.filePath("demo.mp4")}) != 0) {
+        if (QProcess::execute(GLIMMWARTE_ROH, {"video", demo, ordner.filePath("demo.mp4"), "-f"}) != 0) {
             state.SkipWithError("glimmwarte-roh video schlug fehl");
             return;
         }

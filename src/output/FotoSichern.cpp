@@ -1,5 +1,6 @@
 #include "output/Zeichner.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -61,35 +62,50 @@ std::optional<FotoFehler> schreiben(const QString& pfad, const char* bytes, qint
 
 } // namespace
 
-Ergebnis<QString, FotoFehler> Zeichner::fotoSichern(const Anzeigebild& anzeige, const HikBild& bild,
-                                                    const Darstellung& d, const QString& ordner,
-                                                    const QString& name) {
+std::optional<Zeichner::FotoDaten> Zeichner::fotoDaten(const Anzeigebild& anzeige, const HikBild& bild,
+                                                       const Darstellung& d) {
     const QSize format = grossFormat(d.ausrichtung);
     const int breite = format.width();
     const int hoehe = format.height();
     QImage bitmap(breite, hoehe, QImage::Format_RGB32);
     if (bitmap.isNull()) {
-        return FotoFehler::unbekannt();
+        return std::nullopt;
     }
     {
         QPainter maler(&bitmap);
         if (!maler.isActive()) {
-            return FotoFehler::unbekannt();
+            return std::nullopt;
         }
         gross(maler, breite, hoehe, anzeige, d);
     }
+    FotoDaten daten;
+    QBuffer puffer(&daten.png);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&puffer, "png");
+    // zlib level 1: a photo is saved on the main thread, where the default level costs some 45 ms
+    // and this one about 25, for a file half again as large.
+    schreiber.setQuality(80);
+    if (!schreiber.write(bitmap)) {
+        return std::nullopt;
+    }
+    daten.json = QJsonDocument(seitendatei(bild, d)).toJson(QJsonDocument::Indented);
+    return daten;
+}
 
+Ergebnis<QString, FotoFehler> Zeichner::fotoSichern(const Anzeigebild& anzeige, const HikBild& bild,
+                                                    const Darstellung& d, const QString& ordner,
+                                                    const QString& name) {
+    const auto daten = fotoDaten(anzeige, bild, d);
+    if (!daten) {
+        return FotoFehler::unbekannt();
+    }
     const QDir dir(ordner);
     const QString png = dir.filePath(name + QStringLiteral(".png"));
     QFile datei(png);
     if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return FotoFehler::keineBerechtigung();
     }
-    QImageWriter schreiber(&datei, "png");
-    // zlib level 1: a photo is saved on the main thread, where the default level costs some 45 ms
-    // and this one about 25, for a file half again as large.
-    schreiber.setQuality(80);
-    if (!schreiber.write(bitmap) || !datei.flush()) {
+    if (datei.write(daten->png) != daten->png.size() || !datei.flush()) {
         return FotoFehler::unbekannt();
     }
     datei.close();
@@ -97,8 +113,8 @@ Ergebnis<QString, FotoFehler> Zeichner::fotoSichern(const Anzeigebild& anzeige, 
         return FotoFehler::unbekannt();
     }
 
-    const QByteArray json = QJsonDocument(seitendatei(bild, d)).toJson(QJsonDocument::Indented);
-    if (auto f = schreiben(dir.filePath(name + QStringLiteral(".json")), json.constData(), json.size())) {
+    if (auto f = schreiben(dir.filePath(name + QStringLiteral(".json")), daten->json.constData(),
+                           daten->json.size())) {
         return *f;
     }
     const auto& roh = bild.roh();

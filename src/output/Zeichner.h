@@ -10,6 +10,7 @@
 #include "processing/Darstellung.h"
 #include "processing/Zeichner.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
@@ -19,6 +20,8 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 namespace glimmwarte::Zeichner {
 
@@ -47,6 +50,14 @@ void text(QPainter& in, const QString& text, double groesse, const QColor& farbe
 
 /// The caption's time: the locale's short date and its time with seconds (no time zone).
 QString beschriftungsZeit(const QDateTime& zeit, const QLocale& locale = QLocale());
+
+/// The photo's annotated picture as PNG bytes and the facts behind it as JSON, as `fotoSichern`
+/// writes them; nothing when the picture cannot be drawn or encoded.
+struct FotoDaten {
+    QByteArray png;
+    QByteArray json;
+};
+std::optional<FotoDaten> fotoDaten(const Anzeigebild& anzeige, const HikBild& bild, const Darstellung& d);
 
 /// Writes `ordner`/`name` .png (the annotated picture, 1024 × 768 or 768 × 1024), .json (the
 /// facts behind it) and .yuyv (the frame's raw bytes), in this order, stopping at the first

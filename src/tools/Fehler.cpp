@@ -19,6 +19,8 @@ std::string fehlerUrsache(int fehler) {
         return "kein Platz mehr auf dem Datenträger";
     case EROFS:
         return "nur lesbarer Datenträger";
+    case EFBIG:
+        return "Datei größer als erlaubt";
     default:
         return std::string("Systemfehler ") + std::to_string(fehler) + " (" + std::strerror(fehler) + ")";
     }

@@ -7,13 +7,10 @@
 #include <QImage>
 #include <QImageWriter>
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
-
 namespace glimmwarte {
 
-void pngSchreiben(const Bitmap& bild, const std::string& pfad) {
+void pngSchreiben(const Bitmap& bild, Zieldatei& ziel) {
+    const std::string& pfad = ziel.pfad();
     if (bild.leer()) {
         throw Fehler("Ausgabe " + pfad + ": kein Bild zum Schreiben");
     }
@@ -28,18 +25,8 @@ void pngSchreiben(const Bitmap& bild, const std::string& pfad) {
         throw Fehler("Ausgabe " + pfad + ": PNG ließ sich nicht erzeugen");
     }
 
-    errno = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> datei(std::fopen(pfad.c_str(), "wb"), std::fclose);
-    if (!datei) {
-        throw Fehler("Ausgabe " + pfad + ": " + fehlerUrsache(errno));
-    }
-    const auto laenge = static_cast<std::size_t>(png.size());
-    if (std::fwrite(png.constData(), 1, laenge, datei.get()) != laenge || std::fflush(datei.get()) != 0) {
-        throw Fehler("Ausgabe " + pfad + ": " + fehlerUrsache(errno));
-    }
-    if (std::fclose(datei.release()) != 0) {
-        throw Fehler("Ausgabe " + pfad + ": " + fehlerUrsache(errno));
-    }
+    ziel.schreiben(std::span(reinterpret_cast<const std::uint8_t*>(png.constData()),
+                             static_cast<std::size_t>(png.size())));
 }
 
 } // namespace glimmwarte

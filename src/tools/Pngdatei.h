@@ -1,13 +1,12 @@
 #pragma once
 
 #include "processing/Bitmap.h"
-
-#include <string>
+#include "tools/Zieldatei.h"
 
 namespace glimmwarte {
 
-/// Writes `bild` as a PNG of its own size to `pfad`, replacing a file of that name. Throws
+/// Writes `bild` as a PNG of its own size into `ziel`, which the caller then publishes. Throws
 /// `Fehler` when the bitmap is empty or the file cannot be written.
-void pngSchreiben(const Bitmap& bild, const std::string& pfad);
+void pngSchreiben(const Bitmap& bild, Zieldatei& ziel);
 
 } // namespace glimmwarte

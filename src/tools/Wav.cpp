@@ -3,7 +3,6 @@
 #include "tools/Fehler.h"
 
 #include <bit>
-#include <cerrno>
 #include <limits>
 #include <vector>
 
@@ -24,13 +23,17 @@ void text(std::vector<std::uint8_t>& ziel, const char (&vier)[5]) {
     ziel.insert(ziel.end(), vier, vier + 4);
 }
 
-} // namespace
-
-WavDatei::WavDatei(const std::string& pfad, std::uint64_t proben, int abtastrate)
-    : _pfad(pfad), _angekuendigt(proben) {
+std::uint64_t passend(const std::string& pfad, std::uint64_t proben) {
     if (proben > (std::numeric_limits<std::uint32_t>::max() - kopfBytes) / 4) {
         throw Fehler(pfad + ": zu lang für eine WAV-Datei");
     }
+    return proben;
+}
+
+} // namespace
+
+WavDatei::WavDatei(const std::string& pfad, std::uint64_t proben, int abtastrate, bool ueberschreiben)
+    : _pfad(pfad), _datei(pfad, {.ueberschreiben = ueberschreiben}), _angekuendigt(passend(pfad, proben)) {
     const auto daten = static_cast<std::uint32_t>(proben * 4);
     const auto rate = static_cast<std::uint32_t>(abtastrate);
     std::vector<std::uint8_t> k;
@@ -52,22 +55,10 @@ WavDatei::WavDatei(const std::string& pfad, std::uint64_t proben, int abtastrate
     text(k, "data");
     zahl(k, daten, 4);
 
-    errno = 0;
-    _datei.reset(std::fopen(pfad.c_str(), "wb"));
-    if (!_datei) {
-        throw Fehler(pfad + ": " + fehlerUrsache(errno));
-    }
-    schreiben(k.data(), k.size());
+    _datei.schreiben(k);
 }
 
 WavDatei::~WavDatei() = default;
-
-void WavDatei::schreiben(const std::uint8_t* bytes, std::size_t laenge) {
-    errno = 0;
-    if (std::fwrite(bytes, 1, laenge, _datei.get()) != laenge) {
-        throw Fehler(_pfad + ": " + fehlerUrsache(errno != 0 ? errno : EIO));
-    }
-}
 
 void WavDatei::anhaengen(std::span<const float> proben) {
     if (proben.size() > _angekuendigt - _geschrieben) {
@@ -78,7 +69,7 @@ void WavDatei::anhaengen(std::span<const float> proben) {
     for (const float p : proben) {
         zahl(bytes, std::bit_cast<std::uint32_t>(p), 4);
     }
-    schreiben(bytes.data(), bytes.size());
+    _datei.schreiben(bytes);
     _geschrieben += proben.size();
 }
 
@@ -86,11 +77,7 @@ void WavDatei::schliessen() {
     if (_geschrieben != _angekuendigt) {
         throw Fehler(_pfad + ": weniger Proben als angekündigt");
     }
-    errno = 0;
-    // A full disk often shows only when the buffered bytes are flushed.
-    if (std::fclose(_datei.release()) != 0) {
-        throw Fehler(_pfad + ": " + fehlerUrsache(errno != 0 ? errno : EIO));
-    }
+    _datei.veroeffentlichen();
 }
 
 } // namespace glimmwarte

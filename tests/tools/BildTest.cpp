@@ -116,7 +116,7 @@ TEST(GlimmwarteRohBild, BildUndJsonDesLetztenBildes) {
                            {{"--drehung", "3", "--glatt", "--palette", "schwarzHeiss"}, 5}};
     for (const Fall& f : faelle) {
         const auto png = ordner / "b.png";
-        std::vector<std::string> w = {"bild", pfad.string(), std::to_string(f.nummer), png.string()};
+        std::vector<std::string> w = {"bild", pfad.string(), std::to_string(f.nummer), png.string(), "-f"};
         w.insert(w.end(), f.optionen.begin(), f.optionen.end());
         const Lauf lauf = ausfuehren(roh, w);
         ASSERT_EQ(lauf.status, 0) << lauf.fehler;
@@ -196,7 +196,7 @@ TEST(GlimmwarteRohBild, FalscheBefehlszeilenUndFehler) {
     };
     const Fehlerfall fehler[] = {
         {{"bild", (ordner / "fehlt.yuyv").string(), "0", png}, "nicht gefunden"},
-        {{"bild", pfad, "0", (ordner / "kein" / "c.png").string()}, "nicht gefunden"},
+        {{"bild", pfad, "0", (ordner / "kein" / "c.png").string()}, "gibt es nicht"},
         {{"bild", pfad, "0", ordner.pfad().string()}, "ist ein Ordner"},
     };
     for (const auto& f : fehler) {

@@ -29,11 +29,10 @@ void fehlerPruefen(const std::string& programm, const std::vector<Fehlerfall>& f
     }
 }
 
-Lauf ausfuehren(const std::string& programm, const std::vector<std::string>& argumente) {
-    const TempOrdner ordner;
-    const std::string aus = (ordner / "aus").string();
-    const std::string fehler = (ordner / "fehler").string();
+namespace {
 
+pid_t spawnen(const std::string& programm, const std::vector<std::string>& argumente, const std::string& aus,
+              const std::string& fehler) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(programm.c_str()));
     for (const auto& a : argumente) {
@@ -51,12 +50,30 @@ Lauf ausfuehren(const std::string& programm, const std::vector<std::string>& arg
     if (rc != 0) {
         throw std::system_error(rc, std::generic_category(), "posix_spawn " + programm);
     }
+    return pid;
+}
+
+} // namespace
+
+pid_t starten(const std::string& programm, const std::vector<std::string>& argumente) {
+    return spawnen(programm, argumente, "/dev/null", "/dev/null");
+}
+
+int abwarten(pid_t pid) {
     int zustand = 0;
     while (::waitpid(pid, &zustand, 0) < 0) {
         if (errno != EINTR) {
             throw std::system_error(errno, std::generic_category(), "waitpid");
         }
     }
+    return zustand;
+}
+
+Lauf ausfuehren(const std::string& programm, const std::vector<std::string>& argumente) {
+    const TempOrdner ordner;
+    const std::string aus = (ordner / "aus").string();
+    const std::string fehler = (ordner / "fehler").string();
+    const int zustand = abwarten(spawnen(programm, argumente, aus, fehler));
     Lauf lauf;
     lauf.status = WIFEXITED(zustand) ? WEXITSTATUS(zustand) : 128 + WTERMSIG(zustand);
     lauf.aus = dateiLesen(aus);

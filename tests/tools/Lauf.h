@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace glimmwarte::test {
 
 /// What a finished program left behind.
@@ -17,6 +19,11 @@ struct Lauf {
 /// Runs `programm` with `argumente` (no shell), capturing both output streams through files in a
 /// temporary folder, and waits for it.
 Lauf ausfuehren(const std::string& programm, const std::vector<std::string>& argumente);
+
+/// Starts `programm` with `argumente`, both output streams going to /dev/null, for a run the test
+/// interrupts; `abwarten` gives its raw wait status.
+pid_t starten(const std::string& programm, const std::vector<std::string>& argumente);
+int abwarten(pid_t pid);
 
 /// The non-empty lines of `text`.
 std::vector<std::string> zeilen(const std::string& text);

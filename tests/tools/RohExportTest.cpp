@@ -79,15 +79,17 @@ TEST(GlimmwarteRohExport, FehlerWieBeiDenAnderenBefehlen) {
     const std::string gut = aufnahme(ordner, 1).string();
     const std::string fehlt = (ordner / "fehlt.yuyv").string();
     const std::string ohneOrdner = (ordner / "nicht" / "da.pgm").string();
-    fehlerPruefen(roh, {
-                           {{"csv", fehlt, "0"}, 1, "nicht gefunden"},
-                           {{"csv", gut, "-1"}, 2, "NUMMER"},
-                           {{"csv", gut, "eins"}, 2, "NUMMER"},
-                           {{"csv", gut}, 2, "NUMMER fehlt"},
-                           {{"csv", gut, "0", "--breit"}, 2, "unbekannte Option --breit"},
-                           {{"pgm", gut, "0"}, 2, "AUSGABE.pgm fehlt"},
-                           {{"pgm", fehlt, "0", (ordner / "x.pgm").string()}, 1, "nicht gefunden"},
-                           {{"pgm", gut, "0", ohneOrdner}, 1, "lässt sich nicht anlegen: nicht gefunden"},
-                       });
+    fehlerPruefen(
+        roh,
+        {
+            {{"csv", fehlt, "0"}, 1, "nicht gefunden"},
+            {{"csv", gut, "-1"}, 2, "NUMMER"},
+            {{"csv", gut, "eins"}, 2, "NUMMER"},
+            {{"csv", gut}, 2, "NUMMER fehlt"},
+            {{"csv", gut, "0", "--breit"}, 2, "unbekannte Option --breit"},
+            {{"pgm", gut, "0"}, 2, "AUSGABE.pgm fehlt"},
+            {{"pgm", fehlt, "0", (ordner / "x.pgm").string()}, 1, "nicht gefunden"},
+            {{"pgm", gut, "0", ohneOrdner}, 1, "Ordner " + (ordner / "nicht").string() + " gibt es nicht"},
+        });
     EXPECT_FALSE(std::filesystem::exists(ordner / "x.pgm"));
 }

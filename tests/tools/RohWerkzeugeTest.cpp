@@ -133,7 +133,7 @@ TEST(GlimmwarteRohWerkzeuge, DifferenzNachAchtBildern) {
     for (int nummer : {6, 7}) {
         const auto png = ordner / "d.png";
         const Lauf lauf = ausfuehren(roh, {"bild", pfad.string(), std::to_string(nummer), png.string(),
-                                           "--modus", "differenz", "--drehung", "1"});
+                                           "--modus", "differenz", "--drehung", "1", "-f"});
         ASSERT_EQ(lauf.status, 0) << lauf.fehler;
         const json j = json::parse(zeilen(lauf.aus).at(0));
         const bool bereit = nummer == 7;
@@ -177,7 +177,7 @@ TEST(GlimmwarteRohWerkzeuge, GestapeltMitWasserfall) {
          Linienzug({255, 191}, {0, 0})},
     };
     for (const Fall& f : faelle) {
-        std::vector<std::string> w = {"bild", pfad.string(), "4", (ordner / f.ausgabe).string()};
+        std::vector<std::string> w = {"bild", pfad.string(), "4", (ordner / f.ausgabe).string(), "-f"};
         w.insert(w.end(), f.optionen.begin(), f.optionen.end());
         const Lauf lauf = ausfuehren(roh, w);
         ASSERT_EQ(lauf.status, 0) << lauf.fehler;
@@ -238,7 +238,7 @@ TEST(GlimmwarteRohWerkzeuge, TonFolgtDerWaermeDesGewaehltenPixels) {
     };
     for (const Fall& f : faelle) {
         const auto wav = ordner / "t.wav";
-        std::vector<std::string> w = {"ton", pfad.string(), wav.string()};
+        std::vector<std::string> w = {"ton", pfad.string(), wav.string(), "-f"};
         w.insert(w.end(), f.optionen.begin(), f.optionen.end());
         const Lauf lauf = ausfuehren(roh, w);
         ASSERT_EQ(lauf.status, 0) << lauf.fehler;
@@ -297,7 +297,7 @@ TEST(GlimmwarteRohWerkzeuge, FalscheBefehlszeilenUndFehler) {
                       {{"ton", pfad, wav, "--wasserfall", "0,0,10,10"}, 2, "--wasserfall"},
                       {{"ton", pfad, wav, "--modus", "laut"}, 2, "unbekannter Modus"},
                       {{"ton", (ordner / "fehlt.yuyv").string(), wav}, 1, "nicht gefunden"},
-                      {{"ton", pfad, (ordner / "kein" / "f.wav").string()}, 1, "nicht gefunden"},
+                      {{"ton", pfad, (ordner / "kein" / "f.wav").string()}, 1, "gibt es nicht"},
                       {{"ton", pfad, ordner.pfad().string()}, 1, "ist ein Ordner"},
                   });
     EXPECT_FALSE(std::filesystem::exists(png));

@@ -74,7 +74,7 @@ TEST(GlimmwarteRohZeichnen, BildBeschriftetGrossMitOderOhneMarken) {
     };
     for (const Fall& f : faelle) {
         const auto png = ordner / "g.png";
-        std::vector<std::string> w = {"bild", pfad, "1", png.string(), "--beschriftet"};
+        std::vector<std::string> w = {"bild", pfad, "1", png.string(), "--beschriftet", "-f"};
         w.insert(w.end(), f.optionen.begin(), f.optionen.end());
         const Lauf lauf = ausfuehren(roh, w);
         ASSERT_EQ(lauf.status, 0) << lauf.fehler;
@@ -219,20 +219,11 @@ TEST(GlimmwarteRohZeichnen, FehlerDerZeichnendenBefehle) {
     fehlerPruefen(
         roh,
         {
-            {{"foto", pfad, "0", fehlt, "F"},
-             1,
-             "Foto nicht gesichert: Die Datei konnte nicht gesichert werden: keine Schreibberechtigung"},
+            {{"foto", pfad, "0", fehlt, "F"}, 1, "Ordner " + fehlt + " gibt es nicht"},
             {{"foto", pfad, "0", ordner.pfad().string()}, 2, "NAME fehlt"},
             {{"foto", pfad, "-2", ordner.pfad().string(), "F"}, 2, "NUMMER"},
             {{"foto", pfad, "0", ordner.pfad().string(), "F", "--drehung", "5"}, 2, "--drehung"},
-            {{"video", pfad, fehlt + "/v.mp4"},
-             1,
-             "Aufnahme nicht gestartet: Die Videodatei konnte nicht angelegt werden (No such file or "
-             "directory)."},
-            {{"video", pfad, (ordner / "v.mp4").string(), "--roh", fehlt + "/v.yuyv"},
-             1,
-             "Aufnahme nicht gestartet: Die Rohdatei konnte nicht angelegt werden (No such file or "
-             "directory)."},
+            {{"video", pfad, fehlt + "/v.mp4"}, 1, "Ordner " + fehlt + " gibt es nicht"},
             // The video is made whole; the raw copy that stopped early is reported.
             {{"video", pfad, (ordner / "w.mp4").string(), "--roh", "/dev/full"},
              1,

@@ -154,8 +154,8 @@ TEST(GlimmwarteSzene, FalscheBefehlszeileUndSchreibfehler) {
         {{ziel, ziel}, 2, "überzähliges Argument"},
         {{(ordner / "fehlt" / "a.yuyv").string(), "--bilder", "1"},
          1,
-         "lässt sich nicht anlegen: nicht gefunden"},
-        {{ordner.pfad().string(), "--bilder", "1"}, 1, "lässt sich nicht anlegen: ist ein Ordner"},
+         "Ordner " + (ordner / "fehlt").string() + " gibt es nicht"},
+        {{ordner.pfad().string(), "--bilder", "1"}, 1, "ist ein Ordner"},
     };
     fehlerPruefen(szene, faelle, "glimmwarte-szene AUSGABE.yuyv [--bilder N]");
     // No failing command line leaves a file behind.

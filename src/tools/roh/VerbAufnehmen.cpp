@@ -1,12 +1,13 @@
-// aufnehmen AUSGABE.yuyv [--sekunden N]: the camera's raw frames for N seconds, into a file that
-// is created at the first frame.
+// aufnehmen AUSGABE.yuyv [--sekunden N]: the camera's raw frames for N seconds. The file appears
+// when the recording ends with at least one frame; interrupted or stopped by a write error, it
+// keeps its whole frames.
 #include "sources/KameraQuelle.h"
 #include "tools/Fehler.h"
 #include "tools/Json.h"
+#include "tools/Zieldatei.h"
 #include "tools/roh/Verben.h"
 
 #include <condition_variable>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 
@@ -41,8 +42,12 @@ bool endetVorDemErstenBild(const QuellenZustand& z) {
 
 int verbAufnehmen(Argumente& argumente) {
     const auto sekunden = argumente.ganzzahl("--sekunden", 10, 1, 24 * 3600);
+    const bool ueberschreiben = ueberschreibenLesen(argumente);
     const std::string pfad = argumente.positional("AUSGABE.yuyv");
     argumente.fertig();
+    endungPruefen(argumente, pfad, ".yuyv", "AUSGABE.yuyv");
+    // Checked before the camera starts; a raw recording is valid up to its last whole frame.
+    Zieldatei datei(pfad, {.ueberschreiben = ueberschreiben, .behaltenJe = HikBild::rohBytes});
 
     std::mutex sperre;
     std::condition_variable geaendert;
@@ -50,7 +55,6 @@ int verbAufnehmen(Argumente& argumente) {
     bool fehlgeschlagen = false;
     std::string schreibfehler;
     std::int64_t bilder = 0;
-    std::ofstream datei;
 
     auto quelle = std::make_shared<KameraQuelle>();
     quelle->starten(
@@ -59,13 +63,10 @@ int verbAufnehmen(Argumente& argumente) {
             if (ende) {
                 return;
             }
-            if (!datei.is_open()) {
-                datei.open(pfad, std::ios::binary | std::ios::trunc);
-            }
-            const auto& roh = bild.roh();
-            datei.write(reinterpret_cast<const char*>(roh.data()), static_cast<std::streamsize>(roh.size()));
-            if (!datei) {
-                schreibfehler = "„" + pfad + "“ ließ sich nicht schreiben";
+            try {
+                datei.schreiben(bild.roh());
+            } catch (const Fehler& f) {
+                schreibfehler = f.what();
                 ende = fehlgeschlagen = true;
                 geaendert.notify_all();
                 return;
@@ -75,7 +76,7 @@ int verbAufnehmen(Argumente& argumente) {
         [&](const QuellenZustand& z) {
             std::lock_guard lock(sperre);
             std::cerr << beschreibung(z) << '\n';
-            if (bilder == 0 && !datei.is_open() && endetVorDemErstenBild(z)) {
+            if (bilder == 0 && endetVorDemErstenBild(z)) {
                 ende = fehlgeschlagen = true;
                 geaendert.notify_all();
             }
@@ -86,9 +87,15 @@ int verbAufnehmen(Argumente& argumente) {
         ende = true;
     }
     quelle->stoppen();
-    datei.close();
     if (!schreibfehler.empty()) {
-        throw Fehler(schreibfehler);
+        const std::int64_t ganz = datei.ganzeBehalten();
+        throw Fehler(schreibfehler + (ganz > 0
+                                          ? "; " + pfad + " behält " + std::to_string(ganz) + " ganze Bilder"
+                                          : std::string()));
+    }
+    // Without a frame there is no recording, and no file.
+    if (bilder > 0) {
+        datei.veroeffentlichen();
     }
     jsonZeile(Json{{"bilder", bilder}});
     return fehlgeschlagen ? 1 : 0;

@@ -63,12 +63,21 @@ int verbBild(Argumente& argumente) {
     const std::optional<Linienzug> linie = wasserfallLesen(argumente);
     darstellung.wasserfall = linie.has_value();
     const bool mitBeschriftung = argumente.flag("--beschriftet");
+    const bool ueberschreiben = ueberschreibenLesen(argumente);
     const Bildwahl wahl = Bildwahl::lesen(argumente);
     const std::string ausgabe = argumente.positional("AUSGABE.png");
     argumente.fertig();
     nichtDieAufnahme(argumente, wahl.pfad, ausgabe, "AUSGABE.png");
+    endungPruefen(argumente, ausgabe, ".png", "AUSGABE.png");
     if (linie) {
         nichtDieAufnahme(argumente, wahl.pfad, wasserfallPfad(ausgabe), "Das Wasserfallbild");
+    }
+    // Both files are checked before either is written.
+    Zieldatei ziel(ausgabe, {.ueberschreiben = ueberschreiben});
+    std::optional<Zieldatei> wasserfallZiel;
+    if (linie) {
+        wasserfallZiel.emplace(wasserfallPfad(ausgabe),
+                               Zieldatei::Optionen{.ueberschreiben = ueberschreiben});
     }
 
     const auto empfang = std::make_shared<WasserfallEmpfang>();
@@ -90,9 +99,13 @@ int verbBild(Argumente& argumente) {
         text.emplace();
     }
     const Bitmap bild = mitBeschriftung ? beschriftet(*anzeige, darstellung) : anzeige->bild;
-    pngSchreiben(bild, ausgabe);
-    if (linie) {
-        pngSchreiben(*empfang->letztes, wasserfallPfad(ausgabe));
+    pngSchreiben(bild, ziel);
+    if (wasserfallZiel) {
+        pngSchreiben(*empfang->letztes, *wasserfallZiel);
+    }
+    ziel.veroeffentlichen();
+    if (wasserfallZiel) {
+        wasserfallZiel->veroeffentlichen();
     }
     jsonZeile(Json{{"breite", bild.breite()},
                    {"hoehe", bild.hoehe()},

@@ -3,6 +3,7 @@
 #include "tools/Darstellungsoptionen.h"
 #include "tools/Fehler.h"
 #include "tools/Rohaufnahme.h"
+#include "tools/Zieldatei.h"
 #include "tools/roh/Bildwahl.h"
 #include "tools/roh/Verben.h"
 #include "tools/roh/Zeichenflaeche.h"
@@ -12,17 +13,36 @@
 
 namespace glimmwarte {
 
+namespace {
+
+std::span<const std::uint8_t> bytes(const QByteArray& b) {
+    return {reinterpret_cast<const std::uint8_t*>(b.constData()), static_cast<std::size_t>(b.size())};
+}
+
+} // namespace
+
 int verbFoto(Argumente& argumente) {
     const Darstellung darstellung = darstellungLesen(argumente);
+    const bool ueberschreiben = ueberschreibenLesen(argumente);
     const Bildwahl wahl = Bildwahl::lesen(argumente);
     const std::string ordner = argumente.positional("ORDNER");
     const std::string name = argumente.positional("NAME");
     argumente.fertig();
+    if (name.empty()) {
+        argumente.falsch("NAME ist leer");
+    }
+    const auto pfad = [&](const char* endung) {
+        return (std::filesystem::path(ordner) / (name + endung)).string();
+    };
     for (const char* endung : {".png", ".json", ".yuyv"}) {
-        nichtDieAufnahme(argumente, wahl.pfad, (std::filesystem::path(ordner) / (name + endung)).string(),
-                         std::string("NAME") + endung);
+        nichtDieAufnahme(argumente, wahl.pfad, pfad(endung), std::string("NAME") + endung);
     }
 
+    // The tool writes the files itself, so that they appear only when whole and say what failed;
+    // the studio's `fotoSichern` makes the same bytes.
+    Zieldatei png(pfad(".png"), {.ueberschreiben = ueberschreiben});
+    Zieldatei json(pfad(".json"), {.ueberschreiben = ueberschreiben});
+    Zieldatei roh(pfad(".yuyv"), {.ueberschreiben = ueberschreiben});
     const auto verarbeiter = wahl.verarbeitet(darstellung);
     const auto anzeige = verarbeiter->anzeige();
     const auto bild = verarbeiter->letztes();
@@ -30,12 +50,17 @@ int verbFoto(Argumente& argumente) {
         throw Fehler("Bild " + std::to_string(wahl.nummer) + ": ließ sich nicht einfärben");
     }
     const Textumgebung text;
-    const auto png = Zeichner::fotoSichern(*anzeige, *bild, verarbeiter->darstellung(),
-                                           QString::fromStdString(ordner), QString::fromStdString(name));
-    if (!png) {
-        throw Fehler("Foto nicht gesichert: " + png.fehler().beschreibung.toStdString());
+    const auto daten = Zeichner::fotoDaten(*anzeige, *bild, verarbeiter->darstellung());
+    if (!daten) {
+        throw Fehler("Foto nicht gesichert: das Bild ließ sich nicht zeichnen");
     }
-    std::cout << png.wert().toStdString() << '\n';
+    png.schreiben(bytes(daten->png));
+    json.schreiben(bytes(daten->json));
+    roh.schreiben(bild->roh());
+    png.veroeffentlichen();
+    json.veroeffentlichen();
+    roh.veroeffentlichen();
+    std::cout << std::filesystem::absolute(pfad(".png")).lexically_normal().string() << '\n';
     return 0;
 }
 

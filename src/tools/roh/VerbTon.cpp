@@ -8,6 +8,7 @@
 #include "tools/Json.h"
 #include "tools/Rohaufnahme.h"
 #include "tools/Wav.h"
+#include "tools/Zieldatei.h"
 #include "tools/roh/Verben.h"
 
 #include <limits>
@@ -49,10 +50,12 @@ int verbTon(Argumente& argumente) {
     modusLesen(argumente, darstellung);
     darstellung.ton = true;
     const std::optional<Punkt> fadenkreuz = fadenkreuzLesen(argumente);
+    const bool ueberschreiben = ueberschreibenLesen(argumente);
     const std::string pfad = argumente.positional("DATEI");
     const std::string ausgabe = argumente.positional("AUSGABE.wav");
     argumente.fertig();
     nichtDieAufnahme(argumente, pfad, ausgabe, "AUSGABE.wav");
+    endungPruefen(argumente, ausgabe, ".wav", "AUSGABE.wav");
 
     const Rohdatei datei = aufnahmeLaden(pfad);
     Postfach post;
@@ -64,7 +67,7 @@ int verbTon(Argumente& argumente) {
     verarbeiter->ton(ton);
 
     const auto bilder = static_cast<std::uint64_t>(datei.anzahl());
-    WavDatei wav(ausgabe, bilder * probenJeBild, abtastrate);
+    WavDatei wav(ausgabe, bilder * probenJeBild, abtastrate, ueberschreiben);
     Klangzustand klang;
     klang.abtastrate = static_cast<float>(abtastrate);
     std::vector<float> proben(probenJeBild);

@@ -7,6 +7,7 @@
 #include "tools/Darstellungsoptionen.h"
 #include "tools/Fehler.h"
 #include "tools/Rohaufnahme.h"
+#include "tools/Zieldatei.h"
 #include "tools/roh/Verben.h"
 #include "tools/roh/Zeichenflaeche.h"
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <future>
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 
 namespace glimmwarte {
@@ -21,26 +23,36 @@ namespace glimmwarte {
 int verbVideo(Argumente& argumente) {
     const Darstellung darstellung = darstellungLesen(argumente);
     const auto rohAusgabe = argumente.option("--roh");
+    const bool ueberschreiben = ueberschreibenLesen(argumente);
     const std::string pfad = argumente.positional("DATEI");
     const std::string ausgabe = argumente.positional("AUSGABE.mp4");
     argumente.fertig();
     nichtDieAufnahme(argumente, pfad, ausgabe, "AUSGABE.mp4");
+    endungPruefen(argumente, ausgabe, ".mp4", "AUSGABE.mp4");
     if (rohAusgabe) {
         nichtDieAufnahme(argumente, pfad, *rohAusgabe, "--roh");
-    }
-    if (rohAusgabe && dieselbeDatei(*rohAusgabe, ausgabe)) {
-        argumente.falsch("--roh und AUSGABE.mp4 sind dieselbe Datei");
+        if (dieselbeDatei(*rohAusgabe, ausgabe)) {
+            argumente.falsch("--roh und AUSGABE.mp4 sind dieselbe Datei");
+        }
+        endungPruefen(argumente, *rohAusgabe, ".yuyv", "--roh");
     }
 
     const Rohdatei datei = aufnahmeLaden(pfad);
+    // The muxer opens the video again by its name for +faststart: a named temporary file.
+    Zieldatei videoZiel(ausgabe, {.ueberschreiben = ueberschreiben, .nurName = true});
+    std::optional<Zieldatei> rohZiel;
+    if (rohAusgabe) {
+        rohZiel.emplace(*rohAusgabe, Zieldatei::Optionen{.ueberschreiben = ueberschreiben, .nurName = true});
+    }
     const Textumgebung text;
     // The set clock puts frame k at k / 25 s: slot k, whatever the wall clock does. The recorder
     // waits for the encoder instead of dropping, so every frame goes into the video, and draws
     // the next picture while the encoder works on the last one.
     const auto uhr = std::make_shared<GestellteAufnahmeuhr>();
-    auto angelegt = Aufnahme::anlegen(
-        ausgabe, rohAusgabe ? std::optional<std::filesystem::path>(*rohAusgabe) : std::nullopt, uhr,
-        Aufnahme::BeiBelegtem::warten);
+    auto angelegt = Aufnahme::anlegen(videoZiel.schreibpfad(),
+                                      rohZiel ? std::optional<std::filesystem::path>(rohZiel->schreibpfad())
+                                              : std::nullopt,
+                                      uhr, Aufnahme::BeiBelegtem::warten);
     if (!angelegt) {
         throw Fehler("Aufnahme nicht gestartet: " + angelegt.fehler());
     }
@@ -72,9 +84,14 @@ int verbVideo(Argumente& argumente) {
     if (const auto fehler = ende.get_future().get()) {
         throw Fehler("Video fehlerhaft: " + *fehler);
     }
-    // The video is whole, but a raw copy that stops early must not pass for a complete one.
+    // The video is whole and kept, but a raw copy that stops early must not pass for a complete
+    // one: it is reported, and not published.
+    videoZiel.veroeffentlichen();
     if (const auto fehler = aufnahme->rohFehler()) {
         throw Fehler("Rohdatei unvollständig: " + *fehler);
+    }
+    if (rohZiel) {
+        rohZiel->veroeffentlichen();
     }
     return 0;
 }

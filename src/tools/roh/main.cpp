@@ -1,5 +1,6 @@
 // glimmwarte-roh: examines raw recordings (.yuyv). The first word picks the verb.
 #include "tools/Programm.h"
+#include "tools/Signalwache.h"
 #include "tools/roh/Verben.h"
 
 #include <string>
@@ -21,6 +22,7 @@ std::string allgemeinerAufruf() {
 } // namespace
 
 int main(int argc, char** argv) {
+    signaleAbfangen();
     return programm(programmName, [&] {
         auto woerter = Argumente::ausMain(argc, argv);
         if (woerter.empty()) {
