@@ -132,11 +132,17 @@ std::int64_t behalten(Zieldatei::Eintrag& e, int& fehler) {
     return fehler == 0 ? static_cast<std::int64_t>(stuecke) : -1;
 }
 
-// Paths through /dev and /proc (/dev/stdout, /proc/self/fd/1) name what the caller already has
-// open; they are written as they are, whatever they point to.
+// /dev/stdout, /dev/fd/1 and /proc/self/fd/1 name what the caller already has open, maybe a
+// regular file the shell redirected to; they are written as they are, whatever they point to.
 bool durchDasSystem(const std::string& pfad) {
-    const std::string absolut = std::filesystem::absolute(pfad).lexically_normal().string();
-    return absolut.starts_with("/dev/") || absolut.starts_with("/proc/");
+    std::error_code egal;
+    const std::filesystem::path p = std::filesystem::absolute(pfad, egal);
+    const std::string ordner = std::filesystem::weakly_canonical(p.parent_path(), egal).string();
+    if (ordner == "/proc" || ordner.starts_with("/proc/")) {
+        return true;
+    }
+    const std::string ziel = std::filesystem::read_symlink(p, egal).string();
+    return !egal && ziel.starts_with("/proc/");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -44,8 +45,19 @@ pid_t spawnen(const std::string& programm, const std::vector<std::string>& argum
     posix_spawn_file_actions_init(&aktionen);
     posix_spawn_file_actions_addopen(&aktionen, 1, aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&aktionen, 2, fehler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // A test run from a background job inherits ignored SIGINT; the programs must see the default.
+    posix_spawnattr_t attribute;
+    posix_spawnattr_init(&attribute);
+    sigset_t standard;
+    sigemptyset(&standard);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaddset(&standard, s);
+    }
+    posix_spawnattr_setsigdefault(&attribute, &standard);
+    posix_spawnattr_setflags(&attribute, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, programm.c_str(), &aktionen, &attribute, argv.data(), environ);
+    posix_spawnattr_destroy(&attribute);
     posix_spawn_file_actions_destroy(&aktionen);
     if (rc != 0) {
         throw std::system_error(rc, std::generic_category(), "posix_spawn " + programm);
