@@ -2,6 +2,7 @@
 
 #include "frames/HikBild.h"
 #include "frames/RohRahmen.h"
+#include "tools/Zieldatei.h"
 
 #include <gtest/gtest.h>
 
@@ -265,4 +266,26 @@ TEST(Zieldatei, MeldungenNennenDieUrsache) {
     struct stat s {};
     ASSERT_EQ(::lstat("/dev/full", &s), 0);
     EXPECT_TRUE(S_ISCHR(s.st_mode));
+}
+
+TEST(Zieldatei, BehaltenKuerztAufGanzeStuecke) {
+    // What `aufnehmen` keeps when its recording stops early: whole frames only, or no file.
+    const TempOrdner ordner;
+    struct Fall {
+        std::size_t bytes;
+        std::int64_t stuecke;
+    };
+    for (const Fall f : {Fall{250, 2}, Fall{99, 0}, Fall{300, 3}}) {
+        SCOPED_TRACE(f.bytes);
+        const auto pfad = ordner / "r.yuyv";
+        Zieldatei ziel(pfad.string(), {.behaltenJe = 100});
+        const std::vector<std::uint8_t> bytes(f.bytes, 7);
+        ziel.schreiben(std::span(bytes).first(f.bytes / 2));
+        ziel.schreiben(std::span(bytes).subspan(f.bytes / 2));
+        EXPECT_FALSE(std::filesystem::exists(pfad));
+        EXPECT_EQ(ziel.ganzeBehalten(), f.stuecke);
+        EXPECT_EQ(dateiLesen(pfad).size(), static_cast<std::size_t>(f.stuecke) * 100);
+        EXPECT_EQ(namen(ordner), f.stuecke > 0 ? std::set<std::string>{"r.yuyv"} : std::set<std::string>{});
+        std::filesystem::remove(pfad);
+    }
 }
