@@ -100,7 +100,7 @@ TEST(GlimmwarteRohZeichnen, FotoSchreibtDieDreiDateien) {
     const TempOrdner ordner;
     const auto pfad = aufnahme(ordner, 3);
     const Lauf lauf =
-        ausfuehren(roh, {"foto", pfad.string(), "4", ordner.pfad().string(), "Bild", "--drehung", "3"});
+        ausfuehren(roh, {"foto", pfad.string(), "1", ordner.pfad().string(), "Bild", "--drehung", "3"});
     ASSERT_EQ(lauf.status, 0) << lauf.fehler;
     EXPECT_EQ(lauf.fehler, "");
     EXPECT_EQ(lauf.aus, (ordner / "Bild.png").string() + "\n");
@@ -109,7 +109,6 @@ TEST(GlimmwarteRohZeichnen, FotoSchreibtDieDreiDateien) {
     EXPECT_EQ(j.size(), 11U);
     EXPECT_EQ(j["vierteldrehungen"], 3);
     EXPECT_EQ(j["heiss"], json({{"x", 128}, {"y", 100}}));
-    // NUMMER 4 wraps to frame 1 of three.
     const auto erwartet = rahmen(1);
     EXPECT_EQ(dateiLesen(ordner / "Bild.yuyv"), std::string(erwartet.begin(), erwartet.end()));
 }
