@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <system_error>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -29,22 +32,18 @@ void fehlerPruefen(const std::string& programm, const std::vector<Fehlerfall>& f
     }
 }
 
-Lauf ausfuehren(const std::string& programm, const std::vector<std::string>& argumente) {
-    const TempOrdner ordner;
-    const std::string aus = (ordner / "aus").string();
-    const std::string fehler = (ordner / "fehler").string();
+namespace {
 
+// Starts `programm` with the descriptors `aktionen` sets up and waits for it; `waehrenddessen`
+// runs between polls of the child, for reading what it writes meanwhile.
+int laufen(const std::string& programm, const std::vector<std::string>& argumente,
+           posix_spawn_file_actions_t& aktionen, const std::function<void()>& waehrenddessen = {}) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(programm.c_str()));
     for (const auto& a : argumente) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t aktionen;
-    posix_spawn_file_actions_init(&aktionen);
-    posix_spawn_file_actions_addopen(&aktionen, 1, aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&aktionen, 2, fehler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, programm.c_str(), &aktionen, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&aktionen);
@@ -52,15 +51,75 @@ Lauf ausfuehren(const std::string& programm, const std::vector<std::string>& arg
         throw std::system_error(rc, std::generic_category(), "posix_spawn " + programm);
     }
     int zustand = 0;
-    while (::waitpid(pid, &zustand, 0) < 0) {
-        if (errno != EINTR) {
+    while (true) {
+        const pid_t fertig = ::waitpid(pid, &zustand, waehrenddessen ? WNOHANG : 0);
+        if (fertig == pid) {
+            break;
+        }
+        if (fertig < 0 && errno != EINTR) {
             throw std::system_error(errno, std::generic_category(), "waitpid");
         }
+        if (fertig == 0) {
+            waehrenddessen();
+        }
     }
+    return WIFEXITED(zustand) ? WEXITSTATUS(zustand) : 128 + WTERMSIG(zustand);
+}
+
+} // namespace
+
+Lauf ausfuehren(const std::string& programm, const std::vector<std::string>& argumente) {
+    const TempOrdner ordner;
+    const std::string aus = (ordner / "aus").string();
+    const std::string fehler = (ordner / "fehler").string();
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addopen(&aktionen, 1, aus.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&aktionen, 2, fehler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     Lauf lauf;
-    lauf.status = WIFEXITED(zustand) ? WEXITSTATUS(zustand) : 128 + WTERMSIG(zustand);
+    lauf.status = laufen(programm, argumente, aktionen);
     lauf.aus = dateiLesen(aus);
     lauf.fehler = dateiLesen(fehler);
+    return lauf;
+}
+
+Lauf amTerminal(const std::string& programm, const std::vector<std::string>& argumente, bool ausgabeDort) {
+    const TempOrdner ordner;
+    const std::string aus = (ordner / "aus").string();
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) {
+        throw std::system_error(errno, std::generic_category(), "posix_openpt");
+    }
+    const std::string seite = ::ptsname(terminal);
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addopen(&aktionen, 1, ausgabeDort ? seite.c_str() : aus.c_str(),
+                                     ausgabeDort ? O_RDWR | O_NOCTTY : O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&aktionen, 2, seite.c_str(), O_RDWR | O_NOCTTY, 0);
+
+    // Read while the child runs, so that a long output never fills the terminal's buffer.
+    Lauf lauf;
+    const auto lesen = [&](int warten) {
+        char puffer[256];
+        pollfd p{terminal, POLLIN, 0};
+        while (::poll(&p, 1, warten) > 0 && (p.revents & POLLIN) != 0) {
+            const ssize_t n = ::read(terminal, puffer, sizeof puffer);
+            if (n <= 0) {
+                break;
+            }
+            lauf.fehler.append(puffer, static_cast<std::size_t>(n));
+            warten = 0;
+        }
+    };
+    try {
+        lauf.status = laufen(programm, argumente, aktionen, [&] { lesen(20); });
+    } catch (...) {
+        ::close(terminal);
+        throw;
+    }
+    lesen(0);
+    ::close(terminal);
+    lauf.aus = dateiLesen(aus);
     return lauf;
 }
 

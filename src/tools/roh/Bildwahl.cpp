@@ -2,6 +2,7 @@
 
 #include "processing/Postfach.h"
 #include "tools/Fehler.h"
+#include "tools/Fortschritt.h"
 #include "tools/Rohaufnahme.h"
 
 #include <limits>
@@ -50,9 +51,11 @@ Bildwahl::verarbeitet(const Darstellung& darstellung,
     if (einrichten) {
         einrichten(*verarbeiter);
     }
+    Fortschritt fortschritt(nummer + 1);
     for (std::int64_t n = 0; n <= nummer; ++n) {
         verarbeiter->verarbeiten(*datei.bild(n));
         post.abarbeiten();
+        fortschritt.melden(n + 1);
     }
     return verarbeiter;
 }
