@@ -91,12 +91,13 @@ void KameraQuelle::starten(Liefern liefern, Melden melden) {
             [lesen = schwachAufrufen(&KameraQuelle::beobachterLesbar)](short) { lesen(); });
     }
     if (zugriff == Zugriff::erlaubt) {
-        einreihen(&KameraQuelle::aufbauen);
+        einreihen(&KameraQuelle::freigegebenAufbauen);
     } else {
         _geraete->zugriffErbitten([schwach](bool erteilt) {
             // A refusal, too, is reported from the queue, so that it cannot race with stoppen.
             if (const auto selbst = schwach.lock()) {
-                selbst->einreihen(erteilt ? &KameraQuelle::aufbauen : &KameraQuelle::freigabeVerweigert);
+                selbst->einreihen(erteilt ? &KameraQuelle::freigegebenAufbauen
+                                          : &KameraQuelle::freigabeVerweigert);
             }
         });
     }
@@ -148,17 +149,22 @@ void KameraQuelle::aufbauen() {
     // Every candidate in turn: a camera that another program streams answers EBUSY only once it
     // is asked to stream, and a free second one may follow.
     Versuch bester = Versuch::fehlt;
+    bool nochmal = false;
     for (const Videoknoten& knoten : kandidaten(*_geraete)) {
         const Versuch v = versuchen(knoten);
         bester = std::min(bester, v);
+        nochmal = nochmal || v == Versuch::belegt || v == Versuch::gestoert;
         if (v == Versuch::laeuft) {
             break;
         }
     }
     // A session counts as started when its build ends, which may take a while on real devices.
-    // A busy or failing camera counts too, so that the watchdog tries it again.
-    if (bester == Versuch::laeuft || bester == Versuch::belegt || bester == Versuch::gestoert) {
+    // A busy or failing camera counts too, so that the watchdog tries it again; one without a
+    // usable mode or without access would fail the same way every time, so it does not.
+    if (bester == Versuch::laeuft || nochmal) {
         _gestartet = _warteschlange.uhr().jetzt();
+    } else if (bester == Versuch::ohneModus || bester == Versuch::verweigert) {
+        _gestartet.reset();
     }
     switch (bester) {
     case Versuch::laeuft:
@@ -177,8 +183,14 @@ void KameraQuelle::aufbauen() {
     }
 }
 
+void KameraQuelle::freigegebenAufbauen() {
+    _freigegeben = true;
+    aufbauen();
+}
+
 void KameraQuelle::aufbauenWennFrei() {
-    if (_fd < 0) {
+    _aufbauGeplant = false;
+    if (_freigegeben && _fd < 0) {
         aufbauen();
     }
 }
@@ -205,7 +217,9 @@ KameraQuelle::Versuch KameraQuelle::einrichten() {
     }
     const auto modus = ks::modusWaehlen(*_geraete, _fd);
     if (!modus) {
-        return Versuch::ohneModus;
+        // An unplugged camera lists no modes either.
+        return ks::steuern(*_geraete, _fd, VIDIOC_QUERYCAP, &faehigkeiten) == -ENODEV ? Versuch::gestoert
+                                                                                      : Versuch::ohneModus;
     }
     // Linux has nothing like locking the device for configuration: the format is set here,
     // before buffers are requested and streaming starts, and holds until the descriptor closes.
@@ -227,8 +241,8 @@ KameraQuelle::Versuch KameraQuelle::einrichten() {
     }
     _zeilenBytes = format.fmt.pix.bytesperline;
 
-    // Short of memory, the driver may manage fewer buffers; that is tried at once, while a busy
-    // or unplugged camera is left to the watchdog and the monitor.
+    // Short of memory, fewer buffers are tried at once, while a busy or unplugged camera is left
+    // to the watchdog and the monitor.
     for (std::uint32_t anzahl = pufferAnzahl;; --anzahl) {
         const int r = streamen(anzahl);
         if (r == 0) {
@@ -255,7 +269,8 @@ int KameraQuelle::streamen(std::uint32_t anzahl) {
     if (const int r = ks::steuern(*_geraete, _fd, VIDIOC_REQBUFS, &anfrage); r != 0) {
         return r;
     }
-    if (anfrage.count < 1) {
+    // Short of memory, the driver may give fewer buffers than asked for.
+    if (anfrage.count < mindestPuffer) {
         return -ENOMEM;
     }
     for (std::uint32_t i = 0; i < anfrage.count; ++i) {
@@ -266,7 +281,7 @@ int KameraQuelle::streamen(std::uint32_t anzahl) {
         int fehler = 0;
         const void* adresse = _geraete->mmap(_fd, puffer.length, static_cast<off_t>(puffer.m.offset), fehler);
         if (!adresse) {
-            return -fehler;
+            return fehler != 0 ? -fehler : -EIO;
         }
         _puffer.push_back({adresse, puffer.length});
     }
@@ -414,8 +429,10 @@ void KameraQuelle::beobachterLesbar() {
                 }
             }
         } else if (ereignis->aktion == "add" || (ereignis->aktion == "change" && ks::waermekamera(knoten))) {
-            // A new node, or access granted by a rule: worth a build while nothing streams.
-            if (_fd < 0) {
+            // A new node, or access granted by a rule: worth a build while nothing streams, and
+            // one build for a burst of events.
+            if (_fd < 0 && !_aufbauGeplant) {
+                _aufbauGeplant = true;
                 einreihen(&KameraQuelle::aufbauenWennFrei);
             }
         }

@@ -58,7 +58,9 @@ private:
     /// Runs `schritt` on the queue, holding the source weakly.
     void einreihen(void (KameraQuelle::*schritt)());
     void aufbauen();
-    /// A build for an event: only while no session streams.
+    /// The first build once access is granted.
+    void freigegebenAufbauen();
+    /// A build for an event: only once access is granted and while no session streams.
     void aufbauenWennFrei();
     void freigabeVerweigert();
     Versuch versuchen(const Videoknoten& knoten);
@@ -89,6 +91,9 @@ private:
     std::unique_ptr<Geraetebeobachter> _beobachter;
     std::shared_ptr<Ereignisquelle> _beobachterQuelle;
     bool _meldeteLaeuft = false;
+    // On the queue only: access was granted; a build for events is queued.
+    bool _freigegeben = false;
+    bool _aufbauGeplant = false;
     std::optional<Zeitpunkt> _gestartet;
     std::atomic<bool> _aktiv = false;
 

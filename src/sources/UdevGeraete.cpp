@@ -114,7 +114,8 @@ public:
         if (!u) {
             return nullptr;
         }
-        UdevZeiger<udev_monitor> m(udev_monitor_new_from_netlink(u.get(), "udev"));
+        // Without udev nobody sends its processed events; the kernel's own are all there is.
+        UdevZeiger<udev_monitor> m(udev_monitor_new_from_netlink(u.get(), udevLaeuft() ? "udev" : "kernel"));
         if (!m || udev_monitor_filter_add_match_subsystem_devtype(m.get(), "video4linux", nullptr) < 0 ||
             udev_monitor_enable_receiving(m.get()) < 0) {
             return nullptr;

@@ -2,12 +2,26 @@
 
 #include "tools/Fehler.h"
 
+#include <clocale>
 #include <iostream>
 #include <new>
 
 namespace glimmwarte {
 
+namespace {
+
+std::string_view programmName = "glimmwarte";
+
+} // namespace
+
+void hinweis(const std::string& text) {
+    std::cerr << programmName << ": " << text << '\n';
+}
+
 int programm(std::string_view name, const std::function<int()>& rumpf) {
+    programmName = name;
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
     int status = 0;
     try {
         status = rumpf();

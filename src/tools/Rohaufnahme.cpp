@@ -2,9 +2,11 @@
 
 #include "sources/Abbildung.h"
 #include "tools/Fehler.h"
+#include "tools/Programm.h"
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
 
 namespace glimmwarte {
 
@@ -36,6 +38,13 @@ Rohdatei aufnahmeLaden(const std::string& pfad) {
     if (datei.anzahl() < 1) {
         throw Fehler("Datei " + pfad + ": kürzer als ein Bild (" + std::to_string(HikBild::rohBytes) +
                      " Bytes), hat " + std::to_string(datei.daten().size()));
+    }
+    // A recording cut off while it was written; said once, however often a verb loads it.
+    static std::set<std::string> gemeldet;
+    const std::size_t rest = datei.daten().size() % HikBild::rohBytes;
+    if (rest != 0 && gemeldet.insert(pfad).second) {
+        hinweis("Datei " + pfad + ": die letzten " + std::to_string(rest) +
+                " Bytes ergeben kein ganzes Bild und bleiben unbeachtet");
     }
     return datei;
 }

@@ -29,13 +29,16 @@ struct FalscherKnoten {
     std::vector<FalschesFormat> formate;
     int oeffnenFehler = 0; ///< errno of open(): EACCES, EPERM … (uvcvideo never refuses a second open)
     bool belegt = false;   ///< another program streams: EBUSY from S_FMT, REQBUFS, STREAMON
-    std::uint32_t pufferSpeicher = 8; ///< REQBUFS for more buffers than this fails with ENOMEM
-    std::uint32_t abbildSpeicher = 8; ///< mmap beyond this many mappings fails with ENOMEM
-    bool vertauscht = false;          ///< the camera sends every word high byte first
-    std::uint32_t zeilenBytes = 512;  ///< the stride the driver answers
-    std::uint32_t zeilen = 196;       ///< rows per buffer
+    unsigned long belegtBei = 0; ///< EBUSY from this request only (VIDIOC_REQBUFS or VIDIOC_STREAMON)
+    /// Buffers the driver can allocate: REQBUFS gives at most this many, and ENOMEM when none.
+    std::uint32_t pufferSpeicher = 8;
+    std::uint32_t abbildSpeicher = 8;                    ///< mmap beyond this many mappings fails with ENOMEM
+    bool vertauscht = false;                             ///< the camera sends every word high byte first
+    std::uint32_t zeilenBytes = 512;                     ///< the stride the driver answers
+    std::uint32_t zeilen = 196;                          ///< rows per buffer
     std::function<void(v4l2_pix_format&)> formatAendern; ///< a driver that changes the answer
-    std::deque<int> entnahmeFehler; ///< errnos the next DQBUF calls give, one each (EINTR, EIO …)
+    std::deque<int> entnahmeFehler;  ///< errnos the next DQBUF calls give, one each (EINTR, EIO …)
+    bool abziehenBeimFormat = false; ///< unplugged (with its event) while its formats are listed
 
     static FalscherKnoten webcam(unsigned minor);
     /// The HIKMICRO camera: 256 × 196 and 256 × 192 in YUYV.

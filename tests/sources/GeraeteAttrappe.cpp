@@ -231,6 +231,10 @@ int GeraeteAttrappe::ioctlLocked(Offen& offen, FalscherKnoten* knoten, unsigned 
         return 0;
     }
     case VIDIOC_ENUM_FMT: {
+        if (knoten->abziehenBeimFormat) {
+            abziehenLocked(offen.sysname, Abzug::mitEreignis);
+            return -ENODEV;
+        }
         auto* f = static_cast<v4l2_fmtdesc*>(argument);
         if (f->type != V4L2_BUF_TYPE_VIDEO_CAPTURE || f->index >= knoten->formate.size()) {
             return -EINVAL;
@@ -296,19 +300,19 @@ int GeraeteAttrappe::ioctlLocked(Offen& offen, FalscherKnoten* knoten, unsigned 
         if (r->memory != V4L2_MEMORY_MMAP || r->type != V4L2_BUF_TYPE_VIDEO_CAPTURE) {
             return -EINVAL;
         }
-        if (knoten->belegt || offen.streamt) {
+        if (knoten->belegt || knoten->belegtBei == VIDIOC_REQBUFS || offen.streamt) {
             return -EBUSY;
         }
         if (abgebildet(offen) > 0) {
             return -EBUSY; // buffers still mapped cannot be freed
         }
-        if (r->count > knoten->pufferSpeicher) {
+        if (r->count > 0 && knoten->pufferSpeicher == 0) {
             return -ENOMEM;
         }
         offen.puffer.clear();
         offen.eingereiht.clear();
         offen.fertig.clear();
-        r->count = std::min<std::uint32_t>(r->count, 8);
+        r->count = std::min(r->count, knoten->pufferSpeicher);
         for (std::uint32_t i = 0; i < r->count; ++i) {
             auto s = std::make_shared<Speicher>();
             s->bytes.assign(std::max<std::uint32_t>(offen.format.sizeimage, 1), 0);
@@ -362,7 +366,7 @@ int GeraeteAttrappe::ioctlLocked(Offen& offen, FalscherKnoten* knoten, unsigned 
         return 0;
     }
     case VIDIOC_STREAMON:
-        if (knoten->belegt) {
+        if (knoten->belegt || knoten->belegtBei == VIDIOC_STREAMON) {
             return -EBUSY;
         }
         offen.streamt = !offen.puffer.empty();
@@ -512,6 +516,10 @@ void GeraeteAttrappe::ereignis(const std::string& aktion, const Videoknoten& kno
 
 void GeraeteAttrappe::abziehen(const std::string& sysname, Abzug abzug) {
     std::lock_guard lock(_sperre);
+    abziehenLocked(sysname, abzug);
+}
+
+void GeraeteAttrappe::abziehenLocked(const std::string& sysname, Abzug abzug) {
     const auto it = std::find_if(_knoten.begin(), _knoten.end(),
                                  [&](const auto& k) { return k.udev.sysname == sysname; });
     if (it == _knoten.end()) {

@@ -134,6 +134,7 @@ private:
     /// How many of the buffers of `offen` are mapped.
     std::uint32_t abgebildet(const Offen& offen) const;
     void ereignisLocked(const std::string& aktion, const Videoknoten& knoten);
+    void abziehenLocked(const std::string& sysname, Abzug abzug);
     Stand standLocked() const;
     int ioctlLocked(Offen& offen, FalscherKnoten* knoten, unsigned long anfrage, void* argument);
 

@@ -90,7 +90,7 @@ TEST(KameraFehler, AbgezogenOhneEreignisSchliesstUndWecktNichtMehr) {
     t.bild("video0");
     EXPECT_EQ(t.quelle->warteschlange().lesequellen(), 2U) << "Beobachter und Gerät";
     // ENODEV and POLLERR on the descriptor, but the remove event is lost.
-    t.geraete->abziehen("video0");
+    t.geraete->abziehen("video0", Abzug::ohneEreignis);
     ASSERT_TRUE(t.geraete->warteBis([](const Stand& s) { return s.deskriptoren == 1; }));
     t.quelle->warteschlange().sync([] {});
     // A queue still polling the dead descriptor would spin.

@@ -65,24 +65,51 @@ TEST(KameraStecken, SpaetesEreignisKommtVorDemNaechstenEinstecken) {
 }
 
 // uvcvideo lets a second program open a camera that another one streams, and says EBUSY only
-// when asked to stream: the next thermal camera is tried.
+// when asked to stream: the next thermal camera is tried, wherever the first one says it.
 TEST(KameraStecken, ZweiKamerasDieErsteBelegt) {
-    const auto belegt = [](K& k) { k.belegt = true; };
-    KameraTestbett t({mit(K::waermekamera(0), belegt), K::metadaten(1, "2bdf", "0102"), K::waermekamera(2)});
-    t.starten();
-    EXPECT_GE(t.bild("video2"), 0);
-    EXPECT_EQ(t.zustaende(), (std::vector<Z>{Z::sucht(), Z::laeuft()}));
-    EXPECT_EQ(t.geraete->stand().streamend, "video2");
-    EXPECT_EQ(t.geraete->stand().deskriptoren, 2) << "der belegte Knoten ist wieder zu";
+    struct Fall {
+        const char* name;
+        std::function<void(K&)> belegt;
+    };
+    const Fall faelle[] = {
+        {"S_FMT", [](K& k) { k.belegt = true; }},
+        {"REQBUFS", [](K& k) { k.belegtBei = VIDIOC_REQBUFS; }},
+        {"STREAMON", [](K& k) { k.belegtBei = VIDIOC_STREAMON; }},
+    };
+    for (const Fall& f : faelle) {
+        KameraTestbett t(
+            {mit(K::waermekamera(0), f.belegt), K::metadaten(1, "2bdf", "0102"), K::waermekamera(2)});
+        t.starten();
+        EXPECT_GE(t.bild("video2"), 0) << f.name;
+        EXPECT_EQ(t.zustaende(), (std::vector<Z>{Z::sucht(), Z::laeuft()})) << f.name;
+        EXPECT_EQ(t.geraete->stand().streamend, "video2") << f.name;
+        EXPECT_EQ(t.geraete->stand().deskriptoren, 2) << f.name << ": der belegte Knoten ist wieder zu";
+        EXPECT_EQ(t.geraete->stand().abbildungen, KameraQuelle::pufferAnzahl) << f.name;
+    }
+}
 
-    // Both busy: no camera for now, and the watchdog tries again.
-    KameraTestbett beide({mit(K::waermekamera(0), belegt), mit(K::waermekamera(2), belegt)});
-    beide.starten();
-    EXPECT_EQ(beide.zustaende(), (std::vector<Z>{Z::sucht(), Z::keineKamera()}));
-    beide.geraete->aendern("video2", [](K& k) { k.belegt = false; });
-    beide.bis(6s);
-    EXPECT_GE(beide.bild("video2"), 0);
-    EXPECT_EQ(beide.zustaende().back(), Z::laeuft());
+// Nothing streams, but a busy camera is retried by the watchdog, also when another camera's
+// lack of a mode is what gets reported.
+TEST(KameraStecken, BelegteKameraWirdWiederversucht) {
+    const auto belegt = [](K& k) { k.belegt = true; };
+    const auto ohneModus = [](K& k) { k.formate = {{V4L2_PIX_FMT_YUYV, {{256, 192}}, {}, false}}; };
+    struct Fall {
+        std::vector<K> knoten;
+        Z gemeldet;
+    };
+    const Fall faelle[] = {
+        {{mit(K::waermekamera(0), belegt), mit(K::waermekamera(2), belegt)}, Z::keineKamera()},
+        {{mit(K::waermekamera(0), ohneModus), mit(K::waermekamera(2), belegt)}, Z::kameraOhneModus()},
+    };
+    for (const Fall& f : faelle) {
+        KameraTestbett t(f.knoten);
+        t.starten();
+        EXPECT_EQ(t.zustaende(), (std::vector<Z>{Z::sucht(), f.gemeldet}));
+        t.geraete->aendern("video2", [](K& k) { k.belegt = false; });
+        t.bis(6s);
+        EXPECT_GE(t.bild("video2"), 0);
+        EXPECT_EQ(t.zustaende().back(), Z::laeuft());
+    }
 }
 
 // Events of other nodes leave a running picture alone: unplugging an idle second camera or
@@ -99,6 +126,9 @@ TEST(KameraStecken, FremdeEreignisseStoerenDasLaufendeBildNicht) {
         {"Webcam eingesteckt", [](GeraeteAttrappe& g) { g.einstecken(K::webcam(4)); }},
         {"anderes Produkt eingesteckt", [](GeraeteAttrappe& g) { g.einstecken(K::anderesProdukt(5)); }},
         {"Änderung der Kamera", [](GeraeteAttrappe& g) { g.ereignis("change", K::waermekamera(0).udev); }},
+        // As `udevadm trigger --action=remove` sends it: the descriptor is fine.
+        {"Entfernen bei heilem Gerät",
+         [](GeraeteAttrappe& g) { g.ereignis("remove", K::waermekamera(0).udev); }},
     };
     for (const Fall& f : faelle) {
         KameraTestbett t({K::waermekamera(0), K::waermekamera(2), K::anderesProdukt(3)});
@@ -161,8 +191,8 @@ TEST(KameraStecken, EingestecktWaehrendDesStarts) {
     EXPECT_EQ(t.zustaende(), (std::vector<Z>{Z::sucht(), Z::laeuft()}));
 }
 
-// uvcvideo runs out of buffer memory: fewer buffers at once, down to two; below that the camera
-// cannot stream here at all, and no retry would change that.
+// uvcvideo runs out of buffer memory: it gives fewer buffers, or none; two are the least to
+// stream with, and below that the camera cannot stream here at all, which no retry would change.
 TEST(KameraStecken, ZuWenigPufferspeicher) {
     struct Fall {
         const char* name;
@@ -170,8 +200,9 @@ TEST(KameraStecken, ZuWenigPufferspeicher) {
         int puffer; // 0: the camera cannot stream
     };
     const Fall faelle[] = {
-        {"REQBUFS für 4", [](K& k) { k.pufferSpeicher = 3; }, 3},
-        {"REQBUFS für 2", [](K& k) { k.pufferSpeicher = 1; }, 0},
+        {"REQBUFS gibt 3", [](K& k) { k.pufferSpeicher = 3; }, 3},
+        {"REQBUFS gibt 1", [](K& k) { k.pufferSpeicher = 1; }, 0},
+        {"REQBUFS gibt keinen", [](K& k) { k.pufferSpeicher = 0; }, 0},
         {"mmap des dritten", [](K& k) { k.abbildSpeicher = 2; }, 2},
         {"mmap des zweiten", [](K& k) { k.abbildSpeicher = 1; }, 0},
     };
@@ -189,4 +220,64 @@ TEST(KameraStecken, ZuWenigPufferspeicher) {
         }
         EXPECT_EQ(t.geraete->stand().abbildungen, f.puffer) << f.name;
     }
+
+    // Also after a session had run: replugged into a machine short of memory.
+    KameraTestbett t({K::waermekamera(0)});
+    t.starten();
+    t.bild("video0");
+    t.geraete->abziehen("video0");
+    t.ruhen();
+    t.geraete->einstecken(mit(K::waermekamera(0), [](K& k) { k.pufferSpeicher = 1; }));
+    t.ruhen();
+    t.bis(30s);
+    EXPECT_EQ(t.zustaende(),
+              (std::vector<Z>{Z::sucht(), Z::laeuft(), Z::keineKamera(), Z::kameraOhneModus()}));
+}
+
+// Unplugged while its modes are listed: no camera for now, not a camera without the mode.
+TEST(KameraStecken, AbgezogenWaehrendDerModusliste) {
+    KameraTestbett t({mit(K::waermekamera(0), [](K& k) { k.abziehenBeimFormat = true; })});
+    t.starten();
+    EXPECT_EQ(t.zustaende(), (std::vector<Z>{Z::sucht(), Z::keineKamera()}));
+    t.geraete->einstecken(K::waermekamera(0));
+    t.ruhen();
+    EXPECT_GE(t.bild("video0"), 0);
+    EXPECT_EQ(t.zustaende().back(), Z::laeuft());
+}
+
+// Events before access is granted open nothing; a burst of events gives one build.
+TEST(KameraStecken, EreignisseVorDerFreigabeUndInSerie) {
+    KameraTestbett t({K::waermekamera(0)});
+    t.geraete->zugriffSetzen(Zugriff::unbestimmt);
+    t.starten();
+    t.geraete->ereignis("add", K::waermekamera(0).udev);
+    t.geraete->ereignis("change", K::waermekamera(0).udev);
+    t.ruhen();
+    EXPECT_EQ(t.geraete->stand().oeffnungen, 0);
+    t.geraete->zugriffBeantworten(false);
+    t.ruhen();
+    t.geraete->ereignis("add", K::waermekamera(0).udev);
+    t.ruhen();
+    EXPECT_EQ(t.geraete->stand().oeffnungen, 0);
+    EXPECT_EQ(t.zustaende(), (std::vector<Z>{Z::sucht(), Z::keineFreigabe()}));
+
+    KameraTestbett serie({K::webcam(0)});
+    serie.starten();
+    const int aufzaehlungen = serie.geraete->stand().aufzaehlungen;
+    // The queue is held while the events arrive, so that it reads them in one go.
+    Signal s;
+    bool gehalten = false;
+    bool weiter = false;
+    serie.quelle->warteschlange().async([&] {
+        s.aendern([&] { gehalten = true; });
+        s.warten([&] { return weiter; });
+    });
+    ASSERT_TRUE(s.warten([&] { return gehalten; }));
+    for (unsigned minor : {1u, 2u, 3u}) {
+        serie.geraete->einstecken(K::webcam(minor));
+    }
+    s.aendern([&] { weiter = true; });
+    serie.ruhen();
+    EXPECT_EQ(serie.geraete->stand().aufzaehlungen, aufzaehlungen + 1);
+    EXPECT_EQ(serie.zustaende(), (std::vector<Z>{Z::sucht(), Z::keineKamera(), Z::keineKamera()}));
 }

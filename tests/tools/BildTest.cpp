@@ -108,12 +108,11 @@ TEST(GlimmwarteRohBild, BildUndJsonDesLetztenBildes) {
         std::vector<std::string> optionen;
         std::int64_t nummer;
     };
-    // NUMMER 4 wraps to frame 1 of three.
     const Fall faelle[] = {{{}, 0},
-                           {{}, 4},
+                           {{}, 1},
                            {{"--drehung", "1", "--spiegeln"}, 2},
                            {{"--palette", "regenbogen", "--ohne-strecken", "--drehung", "2"}, 1},
-                           {{"--drehung", "3", "--glatt", "--palette", "schwarzHeiss"}, 5}};
+                           {{"--drehung", "3", "--glatt", "--palette", "schwarzHeiss"}, 2}};
     for (const Fall& f : faelle) {
         const auto png = ordner / "b.png";
         std::vector<std::string> w = {"bild", pfad.string(), std::to_string(f.nummer), png.string(), "-f"};
@@ -124,7 +123,7 @@ TEST(GlimmwarteRohBild, BildUndJsonDesLetztenBildes) {
 
         Argumente a(f.optionen, "test");
         const Darstellung d = darstellungLesen(a);
-        const HikBild bild = *HikBild::dekodieren(rohRahmen(werte(static_cast<int>(f.nummer % 3))), 512);
+        const HikBild bild = *HikBild::dekodieren(rohRahmen(werte(static_cast<int>(f.nummer))), 512);
         const auto erwartet = Einfaerben::bgra(bild, d.tabelle, d.strecken, d.ausrichtung);
 
         const QImage gelesen(QString::fromStdString(png.string()));
@@ -158,7 +157,7 @@ TEST(GlimmwarteRohBild, BildUndJsonDesLetztenBildes) {
                            {"differenzBereit", false}};
         EXPECT_EQ(j, soll) << z[0];
         // Picture coordinates of the camera, whatever the turn.
-        const int s = static_cast<int>(f.nummer % 3);
+        const int s = static_cast<int>(f.nummer);
         EXPECT_EQ(j["warm"], json({{"x", 40 + s}, {"y", 30 + s}}));
     }
 }

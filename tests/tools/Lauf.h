@@ -20,6 +20,12 @@ struct Lauf {
 /// temporary folder, and waits for it.
 Lauf ausfuehren(const std::string& programm, const std::vector<std::string>& argumente);
 
+/// As `ausfuehren`, but with standard error on a new pseudo-terminal, and standard output too when
+/// `ausgabeDort`; `fehler` is what the terminal received (its line discipline turns "\n" into
+/// "\r\n").
+Lauf amTerminal(const std::string& programm, const std::vector<std::string>& argumente,
+                bool ausgabeDort = false);
+
 /// Starts `programm` with `argumente`, both output streams going to /dev/null, for a run the test
 /// interrupts; `abwarten` gives its raw wait status.
 pid_t starten(const std::string& programm, const std::vector<std::string>& argumente);

@@ -34,8 +34,7 @@ std::filesystem::path aufnahme(const TempOrdner& ordner, int bilder) {
 TEST(GlimmwarteRohExport, CsvGibtDieRohwerteDesBildes) {
     const TempOrdner ordner;
     const auto pfad = aufnahme(ordner, 3);
-    // 4 wraps to frame 1, as in playback.
-    for (const auto& [nummer, bild] : {std::pair{"2", 2}, std::pair{"4", 1}}) {
+    for (const auto& [nummer, bild] : {std::pair{"2", 2}, std::pair{"0", 0}}) {
         const Lauf lauf = ausfuehren(roh, {"csv", pfad.string(), nummer});
         ASSERT_EQ(lauf.status, 0) << lauf.fehler;
         const auto z = zeilen(lauf.aus);
@@ -92,4 +91,26 @@ TEST(GlimmwarteRohExport, FehlerWieBeiDenAnderenBefehlen) {
             {{"pgm", gut, "0", ohneOrdner}, 1, "Ordner " + (ordner / "nicht").string() + " gibt es nicht"},
         });
     EXPECT_FALSE(std::filesystem::exists(ordner / "x.pgm"));
+}
+
+// A frame asked for by number is never wrapped round: past the end is a wrong command line, and
+// a huge number ends at once instead of running through the recording again and again.
+TEST(GlimmwarteRohExport, NummerHinterDemEndeIstEinFalscherAufruf) {
+    const TempOrdner ordner;
+    const std::string drei = aufnahme(ordner, 3).string();
+    const std::string png = (ordner / "b.png").string();
+    const std::string groesste = "9223372036854775807";
+    fehlerPruefen(
+        roh,
+        {
+            {{"csv", drei, "3"}, 2, "NUMMER 3 liegt hinter dem letzten Bild 2"},
+            {{"pgm", drei, "250", (ordner / "x.pgm").string()},
+             2,
+             "NUMMER 250 liegt hinter dem letzten Bild 2"},
+            {{"bild", drei, groesste, png}, 2, "NUMMER " + groesste + " liegt hinter dem letzten Bild 2"},
+            {{"foto", drei, "3", ordner.pfad().string(), "F"}, 2, "NUMMER 3 liegt hinter"},
+        });
+    EXPECT_FALSE(std::filesystem::exists(ordner / "x.pgm"));
+    EXPECT_FALSE(std::filesystem::exists(png));
+    EXPECT_FALSE(std::filesystem::exists(ordner / "F.png"));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <clocale>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -56,6 +57,11 @@ TEST(GlimmwarteRoh, InfoZaehltBilderUndRest) {
         schreiben(pfad, aufnahme(std::vector<Kennzeile>(static_cast<std::size_t>(f.bilder)), f.rest));
         const Lauf lauf = ausfuehren(roh, {"info", pfad.string()});
         ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+        // A cut-off recording still reads, and one line says what was left over.
+        EXPECT_EQ(lauf.fehler, f.rest == 0 ? std::string()
+                                           : "glimmwarte-roh: Datei " + pfad.string() + ": die letzten " +
+                                                 std::to_string(f.rest) +
+                                                 " Bytes ergeben kein ganzes Bild und bleiben unbeachtet\n");
         const auto z = zeilen(lauf.aus);
         ASSERT_EQ(z.size(), 1U);
         EXPECT_EQ(
@@ -81,7 +87,8 @@ TEST(GlimmwarteRoh, WerteEineZeileJeBild) {
 
     const Lauf lauf = ausfuehren(roh, {"werte", pfad.string()});
     ASSERT_EQ(lauf.status, 0) << lauf.fehler;
-    EXPECT_EQ(lauf.fehler, "");
+    EXPECT_EQ(zeilen(lauf.fehler).size(), 1U) << lauf.fehler;
+    EXPECT_NE(lauf.fehler.find("die letzten 77 Bytes"), std::string::npos) << lauf.fehler;
     const auto z = zeilen(lauf.aus);
     ASSERT_EQ(z.size(), 4U);
     for (std::size_t n = 0; n < z.size(); ++n) {
@@ -115,6 +122,31 @@ TEST(GlimmwarteRoh, WerteEineZeileJeBild) {
         }
     }
     EXPECT_EQ(json::parse(z[1])["vertauscht"], true);
+}
+
+// Under a German locale, as in a German user's shell: the system's error texts are German,
+// numbers keep their points.
+TEST(GlimmwarteRoh, DeutschesGebietsschema) {
+    const TempOrdner ordner;
+    const auto pfad = ordner / "a.yuyv";
+    Kennzeile mitMeta;
+    mitMeta.feld0 = -1;
+    schreiben(pfad, aufnahme({mitMeta}));
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/setup legt de_DE.UTF-8 an";
+    std::setlocale(LC_ALL, "C");
+    const auto deutsch = [](std::vector<std::string> w) {
+        w.insert(w.begin(), {"LC_ALL=de_DE.UTF-8", "LANGUAGE=de", roh});
+        return ausfuehren("/usr/bin/env", w);
+    };
+
+    const Lauf werte = deutsch({"werte", pfad.string()});
+    ASSERT_EQ(werte.status, 0) << werte.fehler;
+    EXPECT_NE(werte.aus.find("\"kamerafeld0\":-0.01"), std::string::npos) << werte.aus;
+
+    const Lauf lang =
+        deutsch({"pgm", pfad.string(), "0", (ordner / (std::string(300, 'x') + ".pgm")).string()});
+    EXPECT_EQ(lang.status, 1);
+    EXPECT_NE(lang.fehler.find("Dateiname ist zu lang"), std::string::npos) << lang.fehler;
 }
 
 TEST(GlimmwarteRoh, FehlerGebenStatusUndDeutscheZeile) {

@@ -158,7 +158,7 @@ TEST(GlimmwarteRohWerkzeuge, DifferenzNachAchtBildern) {
 
 TEST(GlimmwarteRohWerkzeuge, GestapeltMitWasserfall) {
     const TempOrdner ordner;
-    const auto pfad = aufnahme(ordner, {1, 2, 3});
+    const auto pfad = aufnahme(ordner, {1, 2, 3, 1, 2});
     struct Fall {
         std::vector<std::string> optionen;
         std::string ausgabe;

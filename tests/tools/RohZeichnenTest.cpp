@@ -7,19 +7,12 @@
 #include "tools/Fehler.h"
 
 #include <QImage>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace glimmwarte;
 using namespace glimmwarte::test;
 using json = nlohmann::json;
-
-extern char** environ;
 
 namespace {
 
@@ -100,7 +93,7 @@ TEST(GlimmwarteRohZeichnen, FotoSchreibtDieDreiDateien) {
     const TempOrdner ordner;
     const auto pfad = aufnahme(ordner, 3);
     const Lauf lauf =
-        ausfuehren(roh, {"foto", pfad.string(), "4", ordner.pfad().string(), "Bild", "--drehung", "3"});
+        ausfuehren(roh, {"foto", pfad.string(), "1", ordner.pfad().string(), "Bild", "--drehung", "3"});
     ASSERT_EQ(lauf.status, 0) << lauf.fehler;
     EXPECT_EQ(lauf.fehler, "");
     EXPECT_EQ(lauf.aus, (ordner / "Bild.png").string() + "\n");
@@ -109,7 +102,6 @@ TEST(GlimmwarteRohZeichnen, FotoSchreibtDieDreiDateien) {
     EXPECT_EQ(j.size(), 11U);
     EXPECT_EQ(j["vierteldrehungen"], 3);
     EXPECT_EQ(j["heiss"], json({{"x", 128}, {"y", 100}}));
-    // NUMMER 4 wraps to frame 1 of three.
     const auto erwartet = rahmen(1);
     EXPECT_EQ(dateiLesen(ordner / "Bild.yuyv"), std::string(erwartet.begin(), erwartet.end()));
 }
@@ -149,40 +141,9 @@ TEST(GlimmwarteRohZeichnen, VideoZeigtAufEinemTerminalDenFortschritt) {
     const TempOrdner ordner;
     const std::string pfad = aufnahme(ordner, 3).string();
     const std::string mp4 = (ordner / "v.mp4").string();
-    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(::grantpt(terminal), 0);
-    ASSERT_EQ(::unlockpt(terminal), 0);
-    const std::string seite = ::ptsname(terminal);
-
-    posix_spawn_file_actions_t aktionen;
-    posix_spawn_file_actions_init(&aktionen);
-    posix_spawn_file_actions_addopen(&aktionen, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&aktionen, 2, seite.c_str(), O_RDWR | O_NOCTTY, 0);
-    std::vector<std::string> woerter = {roh, "video", pfad, mp4};
-    std::vector<char*> argv;
-    for (auto& w : woerter) {
-        argv.push_back(w.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, roh.c_str(), &aktionen, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&aktionen);
-
-    // The child's few lines fit the terminal's buffer; read them after it has ended.
-    int zustand = 0;
-    ASSERT_EQ(::waitpid(pid, &zustand, 0), pid);
-    std::string text;
-    char puffer[256];
-    for (ssize_t n; (n = ::read(terminal, puffer, sizeof puffer)) > 0;) {
-        text.append(puffer, static_cast<std::size_t>(n));
-        pollfd p{terminal, POLLIN, 0};
-        if (::poll(&p, 1, 0) <= 0) {
-            break;
-        }
-    }
-    ::close(terminal);
-    EXPECT_TRUE(WIFEXITED(zustand) && WEXITSTATUS(zustand) == 0);
+    const Lauf lauf = amTerminal(roh, {"video", pfad, mp4});
+    EXPECT_EQ(lauf.status, 0);
+    const std::string& text = lauf.fehler;
     EXPECT_NE(text.find("\rBild 1 von 3"), std::string::npos) << text;
     EXPECT_NE(text.find("\rBild 3 von 3"), std::string::npos) << text;
 }

@@ -5,6 +5,7 @@
 #include "processing/Verarbeiter.h"
 #include "tools/Darstellungsoptionen.h"
 #include "tools/Fehler.h"
+#include "tools/Fortschritt.h"
 #include "tools/Json.h"
 #include "tools/Rohaufnahme.h"
 #include "tools/Wav.h"
@@ -71,12 +72,15 @@ int verbTon(Argumente& argumente) {
     Klangzustand klang;
     klang.abtastrate = static_cast<float>(abtastrate);
     std::vector<float> proben(probenJeBild);
+    Fortschritt fortschritt(datei.anzahl());
     for (std::int64_t n = 0; n < datei.anzahl(); ++n) {
         verarbeiter->verarbeiten(*datei.bild(n));
         post.abarbeiten();
         rendern(klang, ton->ziel(), 1.0f, proben.data(), proben.size());
         wav.anhaengen(proben);
+        fortschritt.melden(n + 1);
     }
+    fortschritt.beenden();
     wav.schliessen();
     jsonZeile(Json{{"bilder", datei.anzahl()},
                    {"proben", bilder * probenJeBild},

@@ -6,6 +6,7 @@
 #include "processing/Verarbeiter.h"
 #include "tools/Darstellungsoptionen.h"
 #include "tools/Fehler.h"
+#include "tools/Fortschritt.h"
 #include "tools/Rohaufnahme.h"
 #include "tools/Zieldatei.h"
 #include "tools/roh/Verben.h"
@@ -14,9 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
-#include <iostream>
 #include <optional>
-#include <unistd.h>
 
 namespace glimmwarte {
 
@@ -62,19 +61,15 @@ int verbVideo(Argumente& argumente) {
     verarbeiter->darstellung(darstellung);
     verarbeiter->aufnahme(aufnahme);
 
-    const bool fortschritt = ::isatty(STDERR_FILENO) == 1;
     const std::int64_t anzahl = datei.anzahl();
+    Fortschritt fortschritt(anzahl);
     for (std::int64_t k = 0; k < anzahl; ++k) {
         uhr->stellen(std::chrono::milliseconds(40) * k);
         verarbeiter->verarbeiten(*datei.bild(k));
         post.abarbeiten();
-        if (fortschritt) {
-            std::cerr << "\rBild " << k + 1 << " von " << anzahl << std::flush;
-        }
+        fortschritt.melden(k + 1);
     }
-    if (fortschritt) {
-        std::cerr << '\n';
-    }
+    fortschritt.beenden();
 
     verarbeiter->aufnahme(nullptr);
     std::promise<std::optional<std::string>> ende;

@@ -1,29 +1,24 @@
-// werte DATEI: one line of statistics per frame.
-#include "tools/Json.h"
+// werte DATEI [--faeden N]: one line of statistics per frame, the frames shared among N threads.
+#include "tools/Fortschritt.h"
+#include "tools/Kerne.h"
 #include "tools/Rohaufnahme.h"
+#include "tools/Werteliste.h"
 #include "tools/roh/Verben.h"
+
+#include <iostream>
+#include <unistd.h>
 
 namespace glimmwarte {
 
 int verbWerte(Argumente& argumente) {
+    const auto faeden = static_cast<int>(argumente.ganzzahl("--faeden", nutzbareKerne(), 1, 1024));
     const std::string pfad = argumente.positional("DATEI");
     argumente.fertig();
     const Rohdatei datei = aufnahmeLaden(pfad);
-    for (std::int64_t n = 0; n < datei.anzahl(); ++n) {
-        // A stored frame always has the decoder's length, so every number gives a frame.
-        const HikBild bild = *datei.bild(n);
-        const auto& meta = bild.meta();
-        jsonZeile(Json{{"nummer", n},
-                       {"minimum", bild.minimum()},
-                       {"maximum", bild.maximum()},
-                       {"unten", bild.unten()},
-                       {"oben", bild.oben()},
-                       {"heiss", punktJson(bild.heiss())},
-                       {"kalt", punktJson(bild.kalt())},
-                       {"vertauscht", bild.vertauscht()},
-                       {"kamerafeld0", meta ? Json(meta->feld0) : Json(nullptr)},
-                       {"kamerafeld2", meta ? Json(meta->feld2) : Json(nullptr)}});
-    }
+    Fortschritt fortschritt(datei.anzahl());
+    // Lines arriving on the terminal show the progress themselves, and a progress line would
+    // land among them.
+    werteSchreiben(datei, std::cout, faeden, ::isatty(STDOUT_FILENO) == 1 ? nullptr : &fortschritt);
     return 0;
 }
 

@@ -29,7 +29,7 @@ std::span<const Verb> verben() {
         {"info", "DATEI", verbInfo},
         {"kameras", "[--json]", verbKameras},
         {"ton", "DATEI AUSGABE.wav [--x X --y Y] " ANZEIGE " " MODUS " " F, verbTon},
-        {"werte", "DATEI", verbWerte},
+        {"werte", "DATEI [--faeden N]", verbWerte},
         {"csv", "DATEI NUMMER", verbCsv},
         {"pgm", "DATEI NUMMER AUSGABE.pgm " F, verbPgm},
         {"foto", "DATEI NUMMER ORDNER NAME " ANZEIGE " " F, verbFoto},

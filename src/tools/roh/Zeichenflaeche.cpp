@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <clocale>
 #include <vector>
 
 namespace glimmwarte {
@@ -28,6 +29,8 @@ Textumgebung::Textumgebung() {
     // clutter standard error.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     _app = std::make_unique<QGuiApplication>(argc, argv);
+    // Qt takes the user's locale for every category; numbers printed afterwards keep their points.
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 Textumgebung::~Textumgebung() = default;

@@ -1,0 +1,47 @@
+#include "Werteliste.h"
+
+#include "tools/Blockarbeit.h"
+#include "tools/Fortschritt.h"
+#include "tools/Json.h"
+
+namespace glimmwarte {
+
+std::string werteZeile(const Rohdatei& datei, std::int64_t nummer) {
+    // A stored frame always has the decoder's length, so every number gives a frame.
+    const HikBild bild = *datei.bild(nummer);
+    const auto& meta = bild.meta();
+    std::string zeile = Json{{"nummer", nummer},
+                             {"minimum", bild.minimum()},
+                             {"maximum", bild.maximum()},
+                             {"unten", bild.unten()},
+                             {"oben", bild.oben()},
+                             {"heiss", punktJson(bild.heiss())},
+                             {"kalt", punktJson(bild.kalt())},
+                             {"vertauscht", bild.vertauscht()},
+                             {"kamerafeld0", meta ? Json(meta->feld0) : Json(nullptr)},
+                             {"kamerafeld2", meta ? Json(meta->feld2) : Json(nullptr)}}
+                            .dump();
+    zeile += '\n';
+    return zeile;
+}
+
+void werteSchreiben(const Rohdatei& datei, std::ostream& ziel, int faeden, Fortschritt* fortschritt,
+                    std::int64_t blockgroesse) {
+    blockweise(
+        datei.anzahl(), blockgroesse, faeden,
+        [&datei](std::int64_t anfang, std::int64_t ende) {
+            std::string block;
+            for (std::int64_t n = anfang; n < ende; ++n) {
+                block += werteZeile(datei, n);
+            }
+            return block;
+        },
+        [&](std::string&& block, std::int64_t ende) {
+            ziel.write(block.data(), static_cast<std::streamsize>(block.size()));
+            if (fortschritt != nullptr) {
+                fortschritt->melden(ende);
+            }
+        });
+}
+
+} // namespace glimmwarte
