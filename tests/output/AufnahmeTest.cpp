@@ -378,6 +378,18 @@ TEST(Aufnahme, UnbeschreibbarerOrdnerScheitertBeimAnlegenOhneDateien) {
     }
 }
 
+TEST(Aufnahme, FehlgeschlagenerStartLaesstEinenVerweisStehen) {
+    // The video is given as a link to a file of the caller's: the link is not the recorder's to
+    // remove when the raw file cannot be created.
+    QTemporaryDir ordner;
+    const std::filesystem::path gut = ordner.path().toStdString();
+    std::ofstream(gut / "eigen.mp4") << "alt";
+    std::filesystem::create_symlink(gut / "eigen.mp4", gut / "v.mp4");
+    ASSERT_FALSE(Aufnahme::anlegen(gut / "v.mp4", gut / "gibtsnicht" / "v.yuyv"));
+    EXPECT_TRUE(std::filesystem::is_symlink(gut / "v.mp4"));
+    EXPECT_TRUE(std::filesystem::exists(gut / "eigen.mp4"));
+}
+
 TEST(Aufnahme, NachEinemSchreibfehlerDesVideosZaehltKeinBildMehr) {
     Aufnahmeprobe probe(false);
     ASSERT_TRUE(probe.aufnahme);
