@@ -216,6 +216,10 @@ Zieldatei::Zieldatei(std::string pfad, Optionen optionen)
                 (f == EACCES || f == EPERM ? std::string("keine Schreibberechtigung") : fehlerUrsache(f)));
         }
     }
+    if (da) {
+        // The replacement keeps the permissions of the file it replaces, a private one stays private.
+        ::fchmod(e.fd, s.st_mode & 07777);
+    }
     if (optionen.nurName) {
         ::close(e.fd);
         e.fd = -1;

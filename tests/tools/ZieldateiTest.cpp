@@ -116,11 +116,16 @@ TEST(Zieldatei, VorhandeneDateiNurMitF) {
         for (const char* f : {"-f", "--ueberschreiben"}) {
             auto w = s.woerter;
             w.push_back(f);
+            // The replacement keeps the old file's permissions.
+            std::filesystem::permissions(ordner / s.ziele.back(), std::filesystem::perms::owner_read |
+                                                                      std::filesystem::perms::owner_write);
             const Lauf lauf = ausfuehren(s.programm, w);
             EXPECT_EQ(lauf.status, 0) << lauf.fehler;
             for (const auto& z : s.ziele) {
                 EXPECT_GT(std::filesystem::file_size(ordner / z), 3U) << z;
             }
+            EXPECT_EQ(std::filesystem::status(ordner / s.ziele.back()).permissions(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
             schreiben(ordner / s.ziele.back(), "alt");
         }
         for (const auto& z : s.ziele) {
