@@ -15,7 +15,8 @@ void signaleAbfangen() {
     sigemptyset(&menge);
     for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction bisher {};
-        // A blocked signal is delivered even when ignored, so an ignored one is left alone.
+        // sigwait would take a blocked signal even where the caller ignores it (nohup, a
+        // background job's SIGINT): those stay ignored.
         if (sigaction(s, nullptr, &bisher) == 0 && bisher.sa_handler != SIG_IGN) {
             sigaddset(&menge, s);
         }
