@@ -103,14 +103,14 @@ std::string optionsSpalten(const std::vector<Option>& eigene) {
 
 const std::vector<Option>& allgemeineOptionen() {
     static const std::vector<Option> optionen = {
-        {.name = "--help", .kurz = "-h", .bedeutung = "zeigt diese Hilfe"},
+        {.name = "--help", .kurz = "-h", .bedeutung = "zeigt die Hilfe"},
     };
     return optionen;
 }
 
 const std::vector<Option>& programmOptionen() {
     static const std::vector<Option> optionen = {
-        {.name = "--help", .kurz = "-h", .bedeutung = "zeigt diese Hilfe"},
+        {.name = "--help", .kurz = "-h", .bedeutung = "zeigt die Übersicht der Befehle"},
         {.name = "--version", .bedeutung = "zeigt die Version"},
     };
     return optionen;
@@ -131,7 +131,7 @@ std::string aufrufZeile(std::string_view programm, const Befehl& befehl) {
     return zeile;
 }
 
-std::string verbenAufruf(const Programm& programm) {
+std::string verbenAufruf(const Programmbeschreibung& programm) {
     std::vector<std::string> namen;
     for (const Befehl& v : programm.verben) {
         namen.push_back(v.name);
@@ -139,7 +139,7 @@ std::string verbenAufruf(const Programm& programm) {
     return programm.name + " BEFEHL … (" + verbunden(namen, " | ") + ")";
 }
 
-std::string uebersicht(const Programm& programm) {
+std::string uebersicht(const Programmbeschreibung& programm) {
     if (programm.verben.empty()) {
         std::string text = befehlsHilfe(programm.name, programm.ohneVerben);
         return text + "\n" + umbrochen(programm.beschreibung, 0, 0) + "\n";

@@ -43,7 +43,7 @@ struct Befehl {
 
 /// A program: its name, what it does, and its verbs (none for glimmwarte-szene, which is then
 /// described by `ohneVerben`).
-struct Programm {
+struct Programmbeschreibung {
     std::string name{};
     std::string zweck{};
     /// A paragraph for the manual page and the overview.
@@ -60,11 +60,11 @@ const std::vector<Option>& programmOptionen();
 /// "glimmwarte-roh bild DATEI NUMMER AUSGABE.png [--palette NAME] …".
 std::string aufrufZeile(std::string_view programm, const Befehl& befehl);
 /// "glimmwarte-roh BEFEHL … (aufnehmen | bild | …)".
-std::string verbenAufruf(const Programm& programm);
+std::string verbenAufruf(const Programmbeschreibung& programm);
 
 /// The text of `programm --help`: the verbs with one line each, or the options of a program
 /// without verbs.
-std::string uebersicht(const Programm& programm);
+std::string uebersicht(const Programmbeschreibung& programm);
 /// The text of `programm VERB --help`.
 std::string befehlsHilfe(std::string_view programm, const Befehl& befehl);
 /// "glimmwarte-roh 0.1.0".

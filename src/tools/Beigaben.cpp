@@ -30,6 +30,22 @@ std::string troff(std::string_view text) {
     return ergebnis;
 }
 
+// A usage line for troff whose bracketed groups ("[--roh AUSGABE.yuyv]") never break.
+std::string aufrufTroff(std::string_view zeile) {
+    std::string ergebnis;
+    int tiefe = 0;
+    for (const char c : zeile) {
+        tiefe += c == '[' ? 1 : c == ']' ? -1 : 0;
+        ergebnis += c == ' ' && tiefe > 0 ? std::string("\1") : std::string(1, c);
+    }
+    ergebnis = troff(ergebnis);
+    std::string::size_type stelle = 0;
+    while ((stelle = ergebnis.find('\1', stelle)) != std::string::npos) {
+        ergebnis.replace(stelle, 1, "\\ ");
+    }
+    return ergebnis;
+}
+
 std::string grossgeschrieben(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -101,7 +117,7 @@ std::optional<Beigabe> beigabeArt(std::string_view wort) {
     return std::nullopt;
 }
 
-std::string handbuchSeite(const Programm& p) {
+std::string handbuchSeite(const Programmbeschreibung& p) {
     std::string s = ".\\\" -*- coding: UTF-8 -*-\n";
     s += ".\\\" Written by the build from the program's own table of commands.\n";
     s += ".TH " + troff(grossgeschrieben(p.name)) + " 1 \"\" \"Glimmwarte " + troff(GLIMMWARTE_VERSION) +
@@ -111,7 +127,7 @@ std::string handbuchSeite(const Programm& p) {
     s += ".SH NAME\n" + troff(p.name) + " \\- " + troff(p.zweck) + "\n";
     s += ".SH ÜBERSICHT\n";
     if (p.verben.empty()) {
-        s += ".B " + troff(p.name) + "\n" + troff(aufrufZeile("", p.ohneVerben).substr(1)) + "\n";
+        s += ".B " + troff(p.name) + "\n" + aufrufTroff(aufrufZeile("", p.ohneVerben).substr(1)) + "\n";
     } else {
         s += ".B " + troff(p.name) + "\n.I BEFEHL\n.RI [ ARGUMENTE ]\n.RI [ OPTIONEN ]\n.br\n";
         s += ".B " + troff(p.name) + "\n.BR \\-\\-help \" | \" \\-\\-version\n";
@@ -138,7 +154,8 @@ std::string handbuchSeite(const Programm& p) {
         for (const Befehl& v : p.verben) {
             s += ".SS " + troff(v.name) + "\n";
             s += ".B " + troff(p.name + " " + v.name) + "\n" +
-                 troff(aufrufZeile("", v).substr(1 + v.name.size() + 1)) + "\n.PP\n" + troff(v.zweck) + ".\n";
+                 aufrufTroff(aufrufZeile("", v).substr(1 + v.name.size() + 1)) + "\n.PP\n" + troff(v.zweck) +
+                 ".\n";
             befehl(v);
         }
         s += ".SH OPTIONEN\nDiese Optionen stehen direkt nach dem Programmnamen:\n";
@@ -155,7 +172,7 @@ std::string handbuchSeite(const Programm& p) {
     return s;
 }
 
-std::string bashVervollstaendigung(const Programm& p) {
+std::string bashVervollstaendigung(const Programmbeschreibung& p) {
     const std::string funktion = funktionsName(p.name);
     std::string befehle;
     std::string optionen;
@@ -225,6 +242,12 @@ std::string bashVervollstaendigung(const Programm& p) {
     local verb=${COMP_WORDS[1]} i art
     [[ -n ${optionen[$verb]+x} ]] || return
     art=${argumente[$verb]}
+    # bash splits "--palette=r" into "--palette", "=" and "r".
+    if [[ $cur == = ]]; then
+        cur=
+    elif [[ $prev == = && COMP_CWORD -gt 2 ]]; then
+        prev=${COMP_WORDS[COMP_CWORD - 2]}
+    fi
     for ((i = 2; i < COMP_CWORD; i++)); do
         # After "--" only arguments follow.
         if [[ ${COMP_WORDS[i]} == -- ]]; then
@@ -259,7 +282,7 @@ std::string bashVervollstaendigung(const Programm& p) {
     return s;
 }
 
-void beigabeSchreiben(Beigabe art, const Programm& programm, const std::string& pfad) {
+void beigabeSchreiben(Beigabe art, const Programmbeschreibung& programm, const std::string& pfad) {
     const std::string inhalt =
         art == Beigabe::handbuch ? handbuchSeite(programm) : bashVervollstaendigung(programm);
     std::FILE* datei = std::fopen(pfad.c_str(), "wb");

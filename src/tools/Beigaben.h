@@ -15,11 +15,11 @@ enum class Beigabe { handbuch, vervollstaendigung };
 std::optional<Beigabe> beigabeArt(std::string_view wort);
 
 /// The manual page, troff with the man macros, UTF-8.
-std::string handbuchSeite(const Programm& programm);
+std::string handbuchSeite(const Programmbeschreibung& programm);
 /// A bash completion script for a program with verbs.
-std::string bashVervollstaendigung(const Programm& programm);
+std::string bashVervollstaendigung(const Programmbeschreibung& programm);
 
 /// Writes the `art` of `programm` to `pfad`; throws `Fehler` when it cannot.
-void beigabeSchreiben(Beigabe art, const Programm& programm, const std::string& pfad);
+void beigabeSchreiben(Beigabe art, const Programmbeschreibung& programm, const std::string& pfad);
 
 } // namespace glimmwarte

@@ -122,11 +122,13 @@ const std::vector<Verb>& verben() {
           {datei, {"AUSGABE.wav", "die WAV-Datei", Wertart::datei}},
           und(und({{.name = "--x",
                     .wert = "X",
-                    .bedeutung = "Spalte des Fadenkreuzes, 0 bis 255 von links, im 256 × 192 großen "
-                                 "Sensorbild; nur mit --y"},
+                    .bedeutung = "Spalte des Fadenkreuzes, dessen Wärme die Tonhöhe bestimmt, 0 bis 255 "
+                                 "von links im 256 × 192 großen Sensorbild; nur mit --y",
+                    .vorgabe = "128, die Mitte"},
                    {.name = "--y",
                     .wert = "Y",
-                    .bedeutung = "Zeile des Fadenkreuzes, 0 bis 191 von oben; nur mit --x"}},
+                    .bedeutung = "Zeile des Fadenkreuzes, 0 bis 191 von oben; nur mit --x",
+                    .vorgabe = "96, die Mitte"}},
                   und(anzeige(), modus())),
               ueberschreiben("eine vorhandene AUSGABE.wav"))},
          verbTon},
@@ -171,11 +173,12 @@ const std::vector<Verb>& verben() {
     return tabelle;
 }
 
-const Programm& rohProgramm() {
-    static const Programm programm = [] {
-        Programm p{.name = "glimmwarte-roh",
-                   .zweck = "untersucht Rohaufnahmen (.yuyv) der Wärmebildkamera",
-                   .beschreibung = "Jeder Befehl arbeitet wie die Anwendung Glimmwarte: dieselbe "
+const Programmbeschreibung& rohProgramm() {
+    static const Programmbeschreibung programm = [] {
+        Programmbeschreibung p{.name = "glimmwarte-roh",
+                               .zweck = "untersucht Rohaufnahmen (.yuyv) der Wärmebildkamera",
+                               .beschreibung =
+                                   "Jeder Befehl arbeitet wie die Anwendung Glimmwarte: dieselbe "
                                    "Bildverarbeitung, dieselben Paletten, dieselben Dateien. Ergebnisse "
                                    "stehen als JSON-Zeilen auf der Standardausgabe, Fehler als eine deutsche "
                                    "Zeile auf der Standardfehlerausgabe. Rückgabewert 0 bei Erfolg, 1 bei "

@@ -19,6 +19,6 @@ struct Verb {
 const std::vector<Verb>& verben();
 
 /// glimmwarte-roh as a whole, with the descriptions of all verbs.
-const Programm& rohProgramm();
+const Programmbeschreibung& rohProgramm();
 
 } // namespace glimmwarte

@@ -9,7 +9,7 @@
 using namespace glimmwarte;
 
 int main(int argc, char** argv) {
-    const Programm& beschreibung = rohProgramm();
+    const Programmbeschreibung& beschreibung = rohProgramm();
     return programm(beschreibung.name, [&] {
         auto woerter = Argumente::ausMain(argc, argv);
         const std::string allgemein = verbenAufruf(beschreibung);
@@ -19,6 +19,13 @@ int main(int argc, char** argv) {
         const std::string name = woerter.front();
         woerter.erase(woerter.begin());
         if (name == "--help" || name == "-h") {
+            // "--help bild" as "bild --help".
+            for (const Verb& v : verben()) {
+                if (!woerter.empty() && v.befehl.name == woerter.front()) {
+                    std::cout << befehlsHilfe(beschreibung.name, v.befehl);
+                    return 0;
+                }
+            }
             std::cout << uebersicht(beschreibung);
             return 0;
         }

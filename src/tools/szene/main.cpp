@@ -38,8 +38,8 @@ void schreiben(const std::string& pfad, const Szene& szene, std::int64_t bilder,
     }
 }
 
-const Programm& szenenProgramm() {
-    static const Programm p{
+const Programmbeschreibung& szenenProgramm() {
+    static const Programmbeschreibung p{
         .name = std::string(programmName),
         .zweck = "schreibt eine synthetische Rohaufnahme im genauen Format der Wärmebildkamera",
         .beschreibung = "Die Szene hängt nur von der Saat und der Bildnummer ab: gleiche Saat, gleiche "
