@@ -2,7 +2,7 @@
 # lands, unchanged, where the desktop, AppStream, the icon theme, udev, the window, man and bash
 # look for it, and nothing else.
 # Run by ctest with -D BAU ZIEL QUELLE APP_ID PREFIX DATEN UDEV HILFE APPSTREAMCLI BIN MAN HANDBUCH
-# VERVOLLSTAENDIGUNG.
+# VERVOLLSTAENDIGUNG SZENE_HANDBUCH.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${ZIEL}")
@@ -56,8 +56,9 @@ endforeach()
 erwarte("${HILFE}" "hilfe/kamerazugriff.html")
 erwarte("${UDEV}/70-glimmwarte.rules" "70-glimmwarte.rules")
 
-# The command-line companions, their manual page and their completion as the build wrote them.
+# The command-line companions, their manual pages and the completion as the build wrote them.
 erwarte("${MAN}/man1/glimmwarte-roh.1" "${HANDBUCH}")
+erwarte("${MAN}/man1/glimmwarte-szene.1" "${SZENE_HANDBUCH}")
 erwarte("${DATEN}/bash-completion/completions/glimmwarte-roh" "${VERVOLLSTAENDIGUNG}")
 foreach(programm glimmwarte-roh glimmwarte-szene)
   set(datei "${ZIEL}${BIN}/${programm}")

@@ -89,14 +89,30 @@ std::string spalten(const std::vector<std::pair<std::string, std::string>>& zeil
     return ergebnis;
 }
 
-std::string optionsSpalten(const std::vector<Option>& eigene) {
+std::string optionsSpalten(const std::vector<Option>& eigene, const std::vector<Option>& allgemeine) {
     std::vector<std::pair<std::string, std::string>> zeilen;
-    for (const auto* liste : {&eigene, &allgemeineOptionen()}) {
+    for (const auto* liste : {&eigene, &allgemeine}) {
         for (const Option& o : *liste) {
             zeilen.emplace_back(optionsKopf(o), optionsText(o));
         }
     }
     return spalten(zeilen);
+}
+
+// The help of one command, with `allgemeine` after its own options.
+std::string hilfe(std::string_view programm, const Befehl& befehl, const std::vector<Option>& allgemeine) {
+    std::string text =
+        "Aufruf: " + aufrufZeile(programm, befehl) + "\n\n" + umbrochen(befehl.zweck, 0, 0) + ".\n";
+    if (!befehl.argumente.empty()) {
+        std::vector<std::pair<std::string, std::string>> argumente;
+        for (const Argument& a : befehl.argumente) {
+            argumente.emplace_back(a.name, a.bedeutung);
+        }
+        text += "\nArgumente:\n" + spalten(argumente);
+    }
+    text += "\nOptionen:\n" + optionsSpalten(befehl.optionen, allgemeine);
+    text += "\nWerte können auch als --option=wert folgen; nach -- zählt alles als Argument.\n";
+    return text;
 }
 
 } // namespace
@@ -110,7 +126,7 @@ const std::vector<Option>& allgemeineOptionen() {
 
 const std::vector<Option>& programmOptionen() {
     static const std::vector<Option> optionen = {
-        {.name = "--help", .kurz = "-h", .bedeutung = "zeigt die Übersicht der Befehle"},
+        {.name = "--help", .kurz = "-h", .bedeutung = "zeigt die Hilfe"},
         {.name = "--version", .bedeutung = "zeigt die Version"},
     };
     return optionen;
@@ -141,7 +157,7 @@ std::string verbenAufruf(const Programmbeschreibung& programm) {
 
 std::string uebersicht(const Programmbeschreibung& programm) {
     if (programm.verben.empty()) {
-        std::string text = befehlsHilfe(programm.name, programm.ohneVerben);
+        std::string text = hilfe(programm.name, programm.ohneVerben, programmOptionen());
         return text + "\n" + umbrochen(programm.beschreibung, 0, 0) + "\n";
     }
     std::string text = "Aufruf: " + verbenAufruf(programm) + "\n\n" +
@@ -161,18 +177,7 @@ std::string uebersicht(const Programmbeschreibung& programm) {
 }
 
 std::string befehlsHilfe(std::string_view programm, const Befehl& befehl) {
-    std::string text =
-        "Aufruf: " + aufrufZeile(programm, befehl) + "\n\n" + umbrochen(befehl.zweck, 0, 0) + ".\n";
-    if (!befehl.argumente.empty()) {
-        std::vector<std::pair<std::string, std::string>> argumente;
-        for (const Argument& a : befehl.argumente) {
-            argumente.emplace_back(a.name, a.bedeutung);
-        }
-        text += "\nArgumente:\n" + spalten(argumente);
-    }
-    text += "\nOptionen:\n" + optionsSpalten(befehl.optionen);
-    text += "\nWerte können auch als --option=wert folgen; nach -- zählt alles als Argument.\n";
-    return text;
+    return hilfe(programm, befehl, allgemeineOptionen());
 }
 
 std::string versionsZeile(std::string_view programm) {

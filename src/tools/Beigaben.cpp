@@ -139,16 +139,21 @@ std::string handbuchSeite(const Programmbeschreibung& p) {
             s += ".TP\n" + optionsKopfTroff(o) + "\n" + optionsTextTroff(o) + "\n";
         }
     };
-    const auto befehl = [&](const Befehl& b) {
+    const auto argumente = [&s](const Befehl& b) {
         for (const Argument& a : b.argumente) {
             s += ".TP\n\\fI" + troff(a.name) + "\\fR\n" + troff(a.bedeutung + ".") + "\n";
         }
-        optionen(b.optionen);
     };
+    const std::string wertUndEnde =
+        ".PP\nEin Wert kann seiner Option auch als \\fB\\-\\-option=wert\\fR folgen. Nach \\fB\\-\\-\\fR "
+        "zählt jedes Wort als Argument, auch eines, das mit \\fB\\-\\fR beginnt.\n";
     if (p.verben.empty()) {
+        s += ".SH ARGUMENTE\n";
+        argumente(p.ohneVerben);
         s += ".SH OPTIONEN\n";
-        befehl(p.ohneVerben);
+        optionen(p.ohneVerben.optionen);
         optionen(programmOptionen());
+        s += wertUndEnde;
     } else {
         s += ".SH BEFEHLE\n";
         for (const Befehl& v : p.verben) {
@@ -156,15 +161,14 @@ std::string handbuchSeite(const Programmbeschreibung& p) {
             s += ".B " + troff(p.name + " " + v.name) + "\n" +
                  aufrufTroff(aufrufZeile("", v).substr(1 + v.name.size() + 1)) + "\n.PP\n" + troff(v.zweck) +
                  ".\n";
-            befehl(v);
+            argumente(v);
+            optionen(v.optionen);
         }
         s += ".SH OPTIONEN\nDiese Optionen stehen direkt nach dem Programmnamen:\n";
         optionen(programmOptionen());
         s += ".PP\nJeder Befehl kennt außerdem:\n";
         optionen(allgemeineOptionen());
-        s +=
-            ".PP\nEin Wert kann seiner Option auch als \\fB\\-\\-option=wert\\fR folgen. Nach \\fB\\-\\-\\fR "
-            "zählt jedes Wort als Argument, auch eines, das mit \\fB\\-\\fR beginnt.\n";
+        s += wertUndEnde;
     }
     s += ".SH RÜCKGABEWERT\n.TP\n.B 0\nErfolg.\n.TP\n.B 1\nEin Fehler; eine deutsche Zeile auf der "
          "Standardfehlerausgabe nennt ihn.\n.TP\n.B 2\nEine falsche Befehlszeile; die Meldung und die "

@@ -47,26 +47,33 @@ std::vector<std::string> abschnitt(const std::string& text, const std::string& k
     return z;
 }
 
-// The verbs of the overview, and of each verb the options its help names.
+// The options a help text lists under "Optionen:".
+Optionen optionenImHilfetext(const std::string& text) {
+    std::string koepfe;
+    for (const std::string& z : abschnitt(text, "Optionen:")) {
+        // Only the heads, indented by at most six: the texts mention other options ("nur mit
+        // --y") and are indented further.
+        const std::size_t einzug = z.find_first_not_of(' ');
+        if (einzug <= 6 && z[einzug] == '-') {
+            koepfe += z.substr(0, z.find("  ", einzug)) + "\n";
+        }
+    }
+    return optionenIn(koepfe);
+}
+
+// The verbs of the overview ("" for the program's own options), and of each verb the options its
+// help names.
 std::map<std::string, Optionen> ausDerHilfe() {
     const Lauf uebersicht = ausfuehren(roh, {"--help"});
     EXPECT_EQ(uebersicht.status, 0);
     std::map<std::string, Optionen> verben;
+    verben[""] = optionenImHilfetext(uebersicht.aus);
     for (const std::string& zeile : abschnitt(uebersicht.aus, "Befehle:")) {
         if (zeile.starts_with("  ") && zeile[2] != ' ') {
             const std::string verb = zeile.substr(2, zeile.find(' ', 2) - 2);
             const Lauf hilfe = ausfuehren(roh, {verb, "--help"});
             EXPECT_EQ(hilfe.status, 0) << verb;
-            std::string optionen;
-            for (const std::string& z : abschnitt(hilfe.aus, "Optionen:")) {
-                // Only the heads, indented by at most six: the texts mention other options
-                // ("nur mit --y") and are indented further.
-                const std::size_t einzug = z.find_first_not_of(' ');
-                if (einzug <= 6 && z[einzug] == '-') {
-                    optionen += z.substr(0, z.find("  ", einzug)) + "\n";
-                }
-            }
-            verben[verb] = optionenIn(optionen);
+            verben[verb] = optionenImHilfetext(hilfe.aus);
         }
     }
     return verben;
@@ -87,20 +94,22 @@ std::map<std::string, Optionen> ausDerVervollstaendigung() {
     return verben;
 }
 
-std::map<std::string, Optionen> ausDemHandbuch() {
-    std::istringstream seite(dateiLesen(GLIMMWARTE_ROH_HANDBUCH));
+// Of each verb (its .SS section) the options the manual page describes; "" for those of the
+// section OPTIONEN.
+std::map<std::string, Optionen> ausDemHandbuch(const std::string& pfad) {
+    std::istringstream seite(dateiLesen(pfad));
     std::map<std::string, Optionen> verben;
-    std::string verb;
+    std::string verb = "-";
     bool kopf = false;
     for (std::string zeile; std::getline(seite, zeile);) {
         zeile = std::regex_replace(zeile, std::regex("\\\\-"), "-");
         zeile = std::regex_replace(zeile, std::regex("\\\\f[BIR]"), "");
         if (zeile.starts_with(".SH")) {
-            verb.clear();
+            verb = zeile == ".SH OPTIONEN" ? "" : "-";
         } else if (zeile.starts_with(".SS ")) {
             verb = zeile.substr(4);
             verben[verb];
-        } else if (!verb.empty() && kopf) {
+        } else if (verb != "-" && kopf) {
             for (const auto& o : optionenIn(zeile)) {
                 verben[verb].insert(o);
             }
@@ -138,20 +147,28 @@ TEST(GlimmwarteHilfe, HilfeUndVersionAufDerStandardausgabe) {
 }
 
 TEST(GlimmwarteHilfe, HilfeVervollstaendigungUndHandbuchStimmenUeberein) {
-    const auto hilfe = ausDerHilfe();
+    auto hilfe = ausDerHilfe();
     std::set<std::string> verben;
     for (const auto& [verb, optionen] : hilfe) {
         verben.insert(verb);
     }
-    EXPECT_EQ(verben, (std::set<std::string>{"aufnehmen", "bild", "info", "kameras", "ton", "werte", "csv",
-                                             "pgm", "foto", "video"}));
+    EXPECT_EQ(hilfe.at(""), Optionen{"--version"});
+    EXPECT_EQ(verben, (std::set<std::string>{"", "aufnehmen", "bild", "info", "kameras", "ton", "werte",
+                                             "csv", "pgm", "foto", "video"}));
     EXPECT_EQ(hilfe.at("bild"),
               (Optionen{"--palette", "--drehung", "--spiegeln", "--ohne-strecken", "--glatt", "--ohne-marken",
                         "--modus", "--wasserfall", "--beschriftet", "--ueberschreiben"}));
     EXPECT_EQ(hilfe.at("werte"), Optionen{"--faeden"});
     EXPECT_EQ(hilfe.at("info"), Optionen{});
+    EXPECT_EQ(ausDemHandbuch(GLIMMWARTE_ROH_HANDBUCH), hilfe);
+    hilfe.erase("");
     EXPECT_EQ(ausDerVervollstaendigung(), hilfe);
-    EXPECT_EQ(ausDemHandbuch(), hilfe);
+
+    const Optionen szenenHilfe = optionenImHilfetext(ausfuehren(szene, {"--help"}).aus);
+    EXPECT_EQ(szenenHilfe, (Optionen{"--bilder", "--saat", "--vertauscht", "--ohne-kennzeile",
+                                     "--ueberschreiben", "--version"}));
+    EXPECT_EQ(ausDemHandbuch(GLIMMWARTE_SZENE_HANDBUCH),
+              (std::map<std::string, Optionen>{{"", szenenHilfe}}));
 }
 
 TEST(GlimmwarteHilfe, AufrufzeileDerFehlerIstDieDerHilfe) {
@@ -267,7 +284,9 @@ TEST(GlimmwarteHilfe, HandbuchOhneWarnungen) {
     if (!std::filesystem::exists(groff)) {
         GTEST_SKIP() << "kein groff";
     }
-    const Lauf lauf = ausfuehren(groff, {"-man", "-k", "-Tutf8", "-ww", "-z", GLIMMWARTE_ROH_HANDBUCH});
-    EXPECT_EQ(lauf.status, 0);
-    EXPECT_EQ(lauf.fehler, "");
+    for (const std::string seite : {GLIMMWARTE_ROH_HANDBUCH, GLIMMWARTE_SZENE_HANDBUCH}) {
+        const Lauf lauf = ausfuehren(groff, {"-man", "-k", "-Tutf8", "-ww", "-z", seite});
+        EXPECT_EQ(lauf.status, 0) << seite;
+        EXPECT_EQ(lauf.fehler, "") << seite;
+    }
 }

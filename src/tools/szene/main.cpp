@@ -1,6 +1,7 @@
 // glimmwarte-szene: writes a synthetic raw recording in the camera's exact layout.
 #include "tools/Argumente.h"
 #include "tools/Befehlstabelle.h"
+#include "tools/Beigaben.h"
 #include "tools/Fehler.h"
 #include "tools/Programm.h"
 #include "tools/Szene.h"
@@ -63,8 +64,7 @@ const Programmbeschreibung& szenenProgramm() {
              {.name = "--ueberschreiben",
               .kurz = "-f",
               .bedeutung = "ersetzt eine vorhandene AUSGABE.yuyv; ohne diese Option bricht das Programm "
-                           "ab, wenn es sie schon gibt"},
-             {.name = "--version", .bedeutung = "zeigt die Version"}}}};
+                           "ab, wenn es sie schon gibt"}}}};
     return p;
 }
 
@@ -73,14 +73,19 @@ const Programmbeschreibung& szenenProgramm() {
 int main(int argc, char** argv) {
     return programm(programmName, [&] {
         const Befehl& befehl = szenenProgramm().ohneVerben;
-        Argumente argumente(Argumente::ausMain(argc, argv), aufrufZeile(programmName, befehl), &befehl);
-        if (argumente.hilfeVerlangt()) {
-            std::cout << uebersicht(szenenProgramm());
+        auto woerter = Argumente::ausMain(argc, argv);
+        if (woerter.size() == 1 && woerter.front() == "--version") {
+            std::cout << versionsZeile(programmName) << '\n';
             return 0;
         }
-        if (argumente.flag("--version")) {
-            argumente.fertig();
-            std::cout << versionsZeile(programmName) << '\n';
+        // Not in the help: the build writes the manual page with it.
+        if (woerter.size() == 2 && beigabeArt(woerter.front()) == Beigabe::handbuch) {
+            beigabeSchreiben(Beigabe::handbuch, szenenProgramm(), woerter.back());
+            return 0;
+        }
+        Argumente argumente(std::move(woerter), aufrufZeile(programmName, befehl), &befehl);
+        if (argumente.hilfeVerlangt()) {
+            std::cout << uebersicht(szenenProgramm());
             return 0;
         }
         const auto bilder = argumente.ganzzahl("--bilder", 250, 1, 1'000'000);
