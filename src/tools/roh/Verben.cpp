@@ -74,9 +74,7 @@ Optionen ueberschreiben(const std::string& was) {
 }
 
 const Argument datei{"DATEI", "die Rohaufnahme (.yuyv)", Wertart::datei};
-const Argument nummer{"NUMMER",
-                      "das Bild, von 0 an gezählt; über das Ende hinaus beginnt die Aufnahme von vorn, wie "
-                      "beim Abspielen"};
+const Argument nummer{"NUMMER", "das Bild, von 0 an gezählt; höchstens das letzte Bild der Aufnahme"};
 
 } // namespace
 
