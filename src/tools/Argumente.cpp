@@ -129,12 +129,15 @@ std::string Argumente::positional(std::string_view was) {
         _nachEnde.erase(_nachEnde.begin());
         return wert;
     }
-    // A file name starting with "-" lands here as an unknown option; saying so helps more than
-    // naming the missing argument.
+    // A file name starting with "-" lands here as an unknown option; saying so, and how to give
+    // such a name, helps more than naming the missing argument.
     if (_befehl != nullptr) {
         for (const std::string& w : _woerter) {
             if (optionSuchen(*_befehl, optionsName(w)) == nullptr) {
-                falsch("unbekannte Option " + std::string(optionsName(w)));
+                falsch("unbekannte Option " + std::string(optionsName(w)) +
+                       (w.starts_with("--")
+                            ? ""
+                            : " (" + std::string(was) + ", das mit - beginnt, folgt nach --)"));
             }
         }
     }

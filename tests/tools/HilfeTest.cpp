@@ -213,7 +213,8 @@ TEST(GlimmwarteHilfe, DoppelstrichBeendetDieOptionen) {
     EXPECT_EQ(info.status, 0) << info.fehler;
     EXPECT_EQ(info.aus, "{\"bytes\":200704,\"bilder\":2,\"rest\":0}\n");
     EXPECT_EQ(ohne.status, 2);
-    EXPECT_EQ(zeilen(ohne.fehler).at(0), "glimmwarte-roh: unbekannte Option -x.yuyv");
+    EXPECT_EQ(zeilen(ohne.fehler).at(0),
+              "glimmwarte-roh: unbekannte Option -x.yuyv (DATEI, das mit - beginnt, folgt nach --)");
     // After "--", "--help" is a file name like any other.
     EXPECT_EQ(keineHilfe.status, 1);
     EXPECT_NE(keineHilfe.fehler.find("--help"), std::string::npos) << keineHilfe.fehler;
@@ -234,6 +235,9 @@ TEST(GlimmwarteHilfe, UnbekannteOptionenBleibenFalsch) {
                   },
                   "glimmwarte-roh info DATEI");
     fehlerPruefen(szene, {{{"a.yuyv", "-q"}, 2, "unbekannte Option -q"}}, "glimmwarte-szene AUSGABE.yuyv");
+    // Before the arguments, the hint on "--" only for what could be a file name.
+    EXPECT_EQ(zeilen(ausfuehren(roh, {"bild", "--laut"}).fehler).at(0),
+              "glimmwarte-roh: unbekannte Option --laut");
 }
 
 TEST(GlimmwarteHilfe, VervollstaendigungInBash) {
