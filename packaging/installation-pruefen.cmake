@@ -1,29 +1,35 @@
-# Installs the component "paket" into a scratch DESTDIR and checks that every file lands, unchanged,
-# where the desktop, AppStream, the icon theme, udev and the window look for it, and nothing else.
-# Run by ctest with -D BAU ZIEL QUELLE APP_ID PREFIX DATEN UDEV HILFE APPSTREAMCLI.
+# Installs the components "paket" and "werkzeuge" into a scratch DESTDIR and checks that every file
+# lands, unchanged, where the desktop, AppStream, the icon theme, udev, the window, man and bash
+# look for it, and nothing else.
+# Run by ctest with -D BAU ZIEL QUELLE APP_ID PREFIX DATEN UDEV HILFE APPSTREAMCLI BIN MAN HANDBUCH
+# VERVOLLSTAENDIGUNG SZENE_HANDBUCH.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${ZIEL}")
 # DESTDIR rather than --prefix: an absolute udev folder stays inside the scratch folder as well.
 set(ENV{DESTDIR} "${ZIEL}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BAU}" --component paket
-  RESULT_VARIABLE status OUTPUT_VARIABLE ausgabe ERROR_VARIABLE ausgabe)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed (${status}):\n${ausgabe}")
-endif()
+foreach(komponente paket werkzeuge)
+  execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BAU}" --component ${komponente}
+    RESULT_VARIABLE status OUTPUT_VARIABLE ausgabe ERROR_VARIABLE ausgabe)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install --component ${komponente} failed (${status}):\n${ausgabe}")
+  endif()
+endforeach()
 
 set(fehler "")
 set(erwartet "")
-# erwarte(INSTALLED SOURCE): INSTALLED is the absolute path on the target system.
+# erwarte(INSTALLED SOURCE): INSTALLED is the absolute path on the target system, SOURCE relative to
+# packaging/ or absolute.
 function(erwarte installiert quelle)
   set(datei "${ZIEL}${installiert}")
   if(NOT EXISTS "${datei}")
     set(fehler "${fehler}\n  missing: ${installiert}" PARENT_SCOPE)
   else()
     file(SHA256 "${datei}" ist)
-    file(SHA256 "${QUELLE}/${quelle}" soll)
+    cmake_path(ABSOLUTE_PATH quelle BASE_DIRECTORY "${QUELLE}" OUTPUT_VARIABLE quelle)
+    file(SHA256 "${quelle}" soll)
     if(NOT ist STREQUAL soll)
-      set(fehler "${fehler}\n  differs from packaging/${quelle}: ${installiert}" PARENT_SCOPE)
+      set(fehler "${fehler}\n  differs from ${quelle}: ${installiert}" PARENT_SCOPE)
     endif()
   endif()
   set(erwartet ${erwartet} "${datei}" PARENT_SCOPE)
@@ -49,6 +55,20 @@ foreach(groesse 16 24 32 48 64 128 256)
 endforeach()
 erwarte("${HILFE}" "hilfe/kamerazugriff.html")
 erwarte("${UDEV}/70-glimmwarte.rules" "70-glimmwarte.rules")
+
+# The command-line companions, their manual pages and the completion as the build wrote them.
+erwarte("${MAN}/man1/glimmwarte-roh.1" "${HANDBUCH}")
+erwarte("${MAN}/man1/glimmwarte-szene.1" "${SZENE_HANDBUCH}")
+erwarte("${DATEN}/bash-completion/completions/glimmwarte-roh" "${VERVOLLSTAENDIGUNG}")
+foreach(programm glimmwarte-roh glimmwarte-szene)
+  set(datei "${ZIEL}${BIN}/${programm}")
+  list(APPEND erwartet "${datei}")
+  execute_process(COMMAND "${datei}" --version RESULT_VARIABLE status OUTPUT_VARIABLE ausgabe
+    ERROR_VARIABLE ausgabe)
+  if(NOT status EQUAL 0 OR NOT ausgabe MATCHES "^${programm} ")
+    set(fehler "${fehler}\n  ${BIN}/${programm} --version (${status}): ${ausgabe}")
+  endif()
+endforeach()
 
 file(GLOB_RECURSE vorhanden LIST_DIRECTORIES false "${ZIEL}/*")
 list(REMOVE_ITEM vorhanden ${erwartet})

@@ -8,20 +8,29 @@
 
 namespace glimmwarte {
 
+struct Befehl;
+
 /// The command line of one tool or verb. Options are taken out first (`flag`, `option`,
 /// `ganzzahl`), then the positional arguments in order; `fertig` rejects whatever is left.
-/// Every problem throws `Befehlsfehler` with the usage line given here.
+/// A value may follow its option as the next word or after "=" ("--palette=eisen"). The word
+/// "--" ends the options: every word after it is a positional argument, even one starting with
+/// "-". Every problem throws `Befehlsfehler` with the usage line given here.
 class Argumente {
 public:
-    Argumente(std::vector<std::string> woerter, std::string aufruf);
+    /// With a `befehl`, asking for an option it does not declare is a programming error
+    /// (`std::logic_error`), and its short aliases ("-f") count as the long names.
+    Argumente(std::vector<std::string> woerter, std::string aufruf, const Befehl* befehl = nullptr);
     /// The words after the program name.
     static std::vector<std::string> ausMain(int argc, char** argv);
 
     const std::string& aufruf() const { return _aufruf; }
 
+    /// True when "--help" or "-h" stands before any "--".
+    bool hilfeVerlangt() const;
+
     /// True when `name` (e.g. "--vertauscht") is present; removes it.
     bool flag(std::string_view name);
-    /// The word after `name`, when present; removes both. A missing value is a wrong command line.
+    /// The value of `name`, when present; removes it. A missing value is a wrong command line.
     std::optional<std::string> option(std::string_view name);
     /// An integer option within `min` … `max`, or `vorgabe` when absent.
     std::int64_t ganzzahl(std::string_view name, std::int64_t vorgabe, std::int64_t min, std::int64_t max);
@@ -34,9 +43,18 @@ public:
     [[noreturn]] void falsch(const std::string& meldung) const;
 
 private:
+    // The spellings of `name`: itself and its declared short alias.
+    std::vector<std::string> schreibweisen(std::string_view name) const;
+
     std::vector<std::string> _woerter;
+    std::vector<std::string> _nachEnde;
     std::string _aufruf;
+    const Befehl* _befehl;
 };
+
+/// True for a word that is meant as an option: it starts with "-" and is neither "-" alone nor a
+/// negative number.
+bool siehtWieOptionAus(std::string_view wort);
 
 /// Parses a whole decimal integer in `min` … `max`; nothing on any other text.
 std::optional<std::int64_t> ganzzahlLesen(std::string_view text, std::int64_t min, std::int64_t max);

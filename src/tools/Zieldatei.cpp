@@ -315,9 +315,8 @@ std::int64_t Zieldatei::ganzeBehalten() {
 }
 
 bool ueberschreibenLesen(Argumente& argumente) {
-    const bool lang = argumente.flag("--ueberschreiben");
-    const bool kurz = argumente.flag("-f");
-    return lang || kurz;
+    // The table of options declares "-f" as its short spelling.
+    return argumente.flag("--ueberschreiben");
 }
 
 void endungPruefen(const Argumente& argumente, const std::string& pfad, std::string_view endung,
