@@ -64,17 +64,17 @@ public:
     VideoSchreiber(const VideoSchreiber&) = delete;
     VideoSchreiber& operator=(const VideoSchreiber&) = delete;
 
-    /// True when the encoder is idle and would take a picture now.
+    /// Live: true when the encoder is idle and would take a picture now.
     bool frei();
-    /// The caller's drawing surface, which the encoder never reads; nothing once the writer is
+    /// Live: the caller's drawing surface, which the encoder never reads; nothing once the writer is
     /// finishing or has failed.
     std::optional<Flaeche> flaeche();
-    /// Hands the picture drawn into `flaeche()` to the encoder with presentation time slot / 25 s.
+    /// Live: hands the picture drawn into `flaeche()` to the encoder with presentation time slot / 25 s.
     /// While the encoder is busy it gives false and takes nothing, or with `warten` waits for it.
     /// False too once the writer is finishing or has failed: a picture handed over then would
     /// never reach the file.
     bool uebergeben(std::int64_t slot, bool warten = false);
-    /// Blocks until the encoder has taken up and finished the last picture handed over.
+    /// Blocks until the encoder has taken up and finished every picture handed over or reserved.
     void warteBisFrei();
 
     /// Converting: reserves the next frame in hand-over order for the picture of `slot`, waiting
