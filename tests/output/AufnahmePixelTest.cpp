@@ -97,7 +97,9 @@ std::vector<QImage> aufnehmen(const QString& video, const Darstellung& d, Aufnah
         uhr->stellen(k * 40ms);
         aufnahme.wert()->anhaengen(anzeige, bild, d);
         // Live, a frame that finds the encoder busy would be dropped.
-        aufnahme.wert()->warteAufKodierer();
+        if (beiBelegtem == Aufnahme::BeiBelegtem::verwerfen) {
+            aufnahme.wert()->warteAufKodierer();
+        }
         gezeichnet.emplace_back(breite, hoehe, QImage::Format_RGB32);
         QPainter maler(&gezeichnet.back());
         Zeichner::gross(maler, breite, hoehe, anzeige, d);
@@ -154,6 +156,37 @@ TEST(AufnahmePixel, VideobilderSindDasGezeichneteBild) {
             EXPECT_LT(vertauscht[0], 20.0) << "Drehung " << drehung << " Bild " << k;
             EXPECT_LT(vertauscht[2], 20.0) << "Drehung " << drehung << " Bild " << k;
         }
+    }
+}
+
+// Converting, pictures are drawn on several threads and may be finished out of order; the video
+// still shows them in the order they were appended. Each frame is one flat grey of its own.
+TEST(AufnahmePixel, UmgewandelteBilderBleibenInIhrerReihenfolge) {
+    QTemporaryDir ordner;
+    const QString video = ordner.filePath("r.mp4");
+    const auto uhr = std::make_shared<GestellteAufnahmeuhr>();
+    auto aufnahme = Aufnahme::anlegen(video.toStdString(), std::nullopt, uhr, Aufnahme::BeiBelegtem::warten);
+    ASSERT_TRUE(aufnahme) << aufnahme.fehler();
+    const Darstellung d;
+    constexpr int anzahl = 24;
+    const auto grau = [](int k) { return static_cast<std::uint8_t>(20 + 9 * k); };
+    for (int k = 0; k < anzahl; ++k) {
+        uhr->stellen(k * 40ms);
+        aufnahme.wert()->anhaengen(test::einfarbig(d, grau(k), grau(k), grau(k)), test::bildMit(1000), d);
+    }
+    std::promise<std::optional<std::string>> ende;
+    aufnahme.wert()->beenden([&](const std::filesystem::path&, std::int64_t, std::optional<std::string> f) {
+        ende.set_value(std::move(f));
+    });
+    const auto fehler = ende.get_future().get();
+    ASSERT_FALSE(fehler) << *fehler;
+
+    const auto bilder = dekodiert(video);
+    ASSERT_EQ(bilder.size(), static_cast<std::size_t>(anzahl));
+    for (int k = 0; k < anzahl; ++k) {
+        // The middle, away from markers and caption, in limited range.
+        const double soll = 16.0 + 219.0 * grau(k) / 255.0;
+        EXPECT_NEAR(bilder[static_cast<std::size_t>(k)][hoehe / 2 * breite + breite / 2], soll, 3.0) << k;
     }
 }
 
