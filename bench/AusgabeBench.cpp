@@ -78,25 +78,100 @@ void anhaengen(benchmark::State& state) {
 }
 BENCHMARK(anhaengen)->Unit(benchmark::kMillisecond);
 
+/// The 250-frame demo recording, its video, and the video's 250 pictures as raw BGRA for the
+/// command line to encode; made once, so that every file is in the page cache when it is timed.
+struct Demo {
+    QTemporaryDir ordner;
+    QString yuyv = ordner.filePath("demo.yuyv");
+    QString mp4 = ordner.filePath("demo.mp4");
+    QString bgra = ordner.filePath("demo.bgra");
+    bool bereit = false;
+
+    Demo() {
+        bereit = QProcess::execute(GLIMMWARTE_SZENE, {yuyv}) == 0 &&
+                 QProcess::execute(GLIMMWARTE_ROH, {"video", yuyv, mp4}) == 0 &&
+                 QProcess::execute("ffmpeg", {"-v", "error", "-y", "-i", mp4, "-f", "rawvideo", "-pix_fmt",
+                                              "bgra", bgra}) == 0;
+    }
+    static const Demo& einmal() {
+        static const Demo demo;
+        return demo;
+    }
+};
+
+void echtzeit(benchmark::State& state) {
+    state.counters["echtzeit"] =
+        benchmark::Counter(10.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 /// The whole `glimmwarte-roh video` of the 250-frame demo recording (10 s of video), as a user
 /// runs it; the counter `echtzeit` says how many times faster than real time it is.
 void videoUmwandeln(benchmark::State& state) {
-    QTemporaryDir ordner;
-    const QString demo = ordner.filePath("demo.yuyv");
-    if (QProcess::execute(GLIMMWARTE_SZENE, {demo}) != 0) {
-        state.SkipWithError("glimmwarte-szene schlug fehl");
+    const Demo& demo = Demo::einmal();
+    if (!demo.bereit) {
+        state.SkipWithError("die Demo konnte nicht vorbereitet werden");
         return;
     }
     for (auto _ : state) {
-        if (QProcess::execute(GLIMMWARTE_ROH, {"video", demo, ordner.filePath("demo.mp4"), "-f"}) != 0) {
+        if (QProcess::execute(GLIMMWARTE_ROH, {"video", demo.yuyv, demo.ordner.filePath("v.mp4"), "-f"}) != 0) {
             state.SkipWithError("glimmwarte-roh video schlug fehl");
             return;
         }
     }
-    state.counters["echtzeit"] =
-        benchmark::Counter(10.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    echtzeit(state);
 }
-BENCHMARK(videoUmwandeln)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(videoUmwandeln)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+/// The yardstick for `videoUmwandeln`: FFmpeg's command line encoding the same 250 pictures, already
+/// drawn, with the same encoder settings and colour conversion. Pin both with taskset to compare
+/// them on a given number of cores (bench/video-vergleich runs both settings).
+void ffmpegKommandozeile(benchmark::State& state) {
+    const Demo& demo = Demo::einmal();
+    if (!demo.bereit) {
+        state.SkipWithError("die Demo konnte nicht vorbereitet werden");
+        return;
+    }
+    const QStringList argumente{"-v",
+                                "error",
+                                "-y",
+                                "-f",
+                                "rawvideo",
+                                "-pix_fmt",
+                                "bgra",
+                                "-s",
+                                "1024x768",
+                                "-r",
+                                "25",
+                                "-i",
+                                demo.bgra,
+                                "-vf",
+                                "scale=out_color_matrix=bt709:out_range=tv:flags=neighbor+full_chroma_inp",
+                                "-c:v",
+                                "libx264",
+                                "-preset",
+                                "veryfast",
+                                "-b:v",
+                                "4M",
+                                "-pix_fmt",
+                                "yuv420p",
+                                "-colorspace",
+                                "bt709",
+                                "-color_primaries",
+                                "bt709",
+                                "-color_trc",
+                                "bt709",
+                                "-movflags",
+                                "+faststart",
+                                demo.ordner.filePath("f.mp4")};
+    for (auto _ : state) {
+        if (QProcess::execute("ffmpeg", argumente) != 0) {
+            state.SkipWithError("ffmpeg schlug fehl");
+            return;
+        }
+    }
+    echtzeit(state);
+}
+BENCHMARK(ffmpegKommandozeile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -18,6 +18,15 @@ std::int64_t slot(std::chrono::nanoseconds t) {
     return z >= 0 ? (z + sekunde / 2) / sekunde : -((-z + sekunde / 2) / sekunde);
 }
 
+void zeichnen(const VideoSchreiber::Flaeche& flaeche, const Anzeigebild& anzeige, const Darstellung& d) {
+    QImage bild(flaeche.daten, VideoSchreiber::breite, VideoSchreiber::hoehe, flaeche.zeilenBytes,
+                QImage::Format_RGB32);
+    QPainter maler(&bild);
+    if (maler.isActive()) {
+        Zeichner::gross(maler, VideoSchreiber::breite, VideoSchreiber::hoehe, anzeige, d);
+    }
+}
+
 } // namespace
 
 Aufnahme::Aufnahme(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
@@ -30,7 +39,8 @@ Aufnahme::anlegen(std::filesystem::path videoURL, std::optional<std::filesystem:
                   std::shared_ptr<const Aufnahmeuhr> uhr, BeiBelegtem beiBelegtem) {
     std::shared_ptr<Aufnahme> a(
         new Aufnahme(std::move(videoURL), std::move(rohURL), std::move(uhr), beiBelegtem));
-    auto schreiber = VideoSchreiber::oeffnen(a->_videoURL);
+    auto schreiber = VideoSchreiber::oeffnen(a->_videoURL, a->_warten ? VideoSchreiber::Zweck::umwandeln
+                                                                      : VideoSchreiber::Zweck::live);
     if (!schreiber) {
         return schreiber.fehler();
     }
@@ -45,6 +55,9 @@ Aufnahme::anlegen(std::filesystem::path videoURL, std::optional<std::filesystem:
         }
         a->_roh.emplace(std::move(roh.wert()));
     }
+    if (a->_warten) {
+        a->_faeden.emplace(zeichenFaeden);
+    }
     return a;
 }
 
@@ -57,24 +70,30 @@ void Aufnahme::anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const D
     if (n <= _letzteNummer) {
         return;
     }
-    // A busy encoder is found out before drawing, so a dropped frame costs nothing.
-    if (!_warten && !_schreiber->frei()) {
-        return;
-    }
-    const auto flaeche = _schreiber->flaeche();
-    if (!flaeche) {
-        return;
-    }
-    {
-        QImage bild(flaeche->daten, VideoSchreiber::breite, VideoSchreiber::hoehe, flaeche->zeilenBytes,
-                    QImage::Format_RGB32);
-        QPainter maler(&bild);
-        if (maler.isActive()) {
-            Zeichner::gross(maler, VideoSchreiber::breite, VideoSchreiber::hoehe, anzeige, darstellung);
+    if (_warten) {
+        // Reserving keeps the slot order and bounds the pictures in flight; the bitmap is shared,
+        // so the copies for the drawing thread are cheap.
+        const auto platz = _schreiber->reservieren(n);
+        if (!platz) {
+            return;
         }
-    }
-    if (!_schreiber->uebergeben(n, _warten)) {
-        return;
+        _faeden->geben([schreiber = _schreiber.get(), platz = *platz, anzeige, darstellung] {
+            zeichnen(platz.flaeche, anzeige, darstellung);
+            schreiber->gezeichnet(platz);
+        });
+    } else {
+        // A busy encoder is found out before drawing, so a dropped frame costs nothing.
+        if (!_schreiber->frei()) {
+            return;
+        }
+        const auto flaeche = _schreiber->flaeche();
+        if (!flaeche) {
+            return;
+        }
+        zeichnen(*flaeche, anzeige, darstellung);
+        if (!_schreiber->uebergeben(n)) {
+            return;
+        }
     }
     _letzteNummer = n;
     ++_bilder;

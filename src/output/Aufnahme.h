@@ -4,6 +4,7 @@
 #include "output/Ergebnis.h"
 #include "output/RohSchreiber.h"
 #include "output/VideoSchreiber.h"
+#include "output/Zeichenfaeden.h"
 #include "processing/Aufnehmer.h"
 
 #include <chrono>
@@ -26,8 +27,9 @@ public:
     enum class BeiBelegtem {
         /// Live: the frame is dropped with its raw frame, so the source's queue never waits.
         verwerfen,
-        /// Converting a recording: the frame is drawn at once and handed over as soon as the
-        /// encoder is free, so none is lost.
+        /// Converting a recording: the frame waits for a free drawing frame, so none is lost. It
+        /// is drawn on a small pool of threads while the encoder works on earlier ones, and the
+        /// encoder runs without a deadline (B-frames, lookahead, frame threads).
         warten,
     };
 
@@ -53,9 +55,12 @@ public:
     /// call does nothing, and its completion is never called.
     void beenden(Abschluss fertig);
 
-    /// Waits until the encoder is free again, so that the next frame is not dropped: for turning
-    /// a recording into a video frame by frame.
+    /// Waits until the encoder has taken every frame appended, so that the next frame is not
+    /// dropped: for turning a recording into a video frame by frame.
     void warteAufKodierer();
+
+    /// Threads that draw the pictures of a recorder made to wait.
+    static constexpr int zeichenFaeden = 2;
 
     std::int64_t bilder() const;
     /// Why the raw file ended before the video did, if it did; the video is not affected.
@@ -74,6 +79,9 @@ private:
     const std::chrono::nanoseconds _beginn;
     const bool _warten;
     std::unique_ptr<VideoSchreiber> _schreiber;
+    // Declared after the writer, so that its last pictures are drawn and handed back before the
+    // writer goes: the writer encodes every frame reserved before it ends.
+    std::optional<Zeichenfaeden> _faeden;
 
     // Serialises `anhaengen` with `beenden`: no frame is drawn or written after the end.
     mutable std::mutex _sperre;

@@ -14,7 +14,7 @@ using ffmpeg::Woerterbuch;
 } // namespace
 
 Ergebnis<std::unique_ptr<VideoSchreiber>, std::string>
-VideoSchreiber::oeffnen(const std::filesystem::path& pfad) {
+VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
     // Failures come back as values; FFmpeg's own console chatter would only be noise.
     static std::once_flag stumm;
     std::call_once(stumm, [] { av_log_set_level(AV_LOG_QUIET); });
@@ -37,10 +37,15 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad) {
     s->_strom = avformat_new_stream(format, nullptr);
     s->_codec.reset(avcodec_alloc_context3(h264));
     s->_paket.reset(av_packet_alloc());
-    s->_bgra[0].reset(av_frame_alloc());
-    s->_bgra[1].reset(av_frame_alloc());
+    s->_umwandeln = zweck == Zweck::umwandeln;
+    s->_bgra.resize(s->_umwandeln ? umwandelnRahmen : 2);
+    bool alle = true;
+    for (ffmpeg::Frame& f : s->_bgra) {
+        f.reset(av_frame_alloc());
+        alle = alle && f;
+    }
     s->_yuv.reset(av_frame_alloc());
-    if (s->_strom == nullptr || !s->_codec || !s->_paket || !s->_bgra[0] || !s->_bgra[1] || !s->_yuv) {
+    if (s->_strom == nullptr || !s->_codec || !s->_paket || !alle || !s->_yuv) {
         return meldung("Der H.264-Kodierer konnte nicht eingerichtet werden", AVERROR(ENOMEM));
     }
 
@@ -64,11 +69,14 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad) {
     s->_strom->time_base = c->time_base;
 
     {
-        // No lookahead: a picture is encoded when it is handed over, and live recording leaves
-        // a core for the rest.
+        // Live, no lookahead: a picture is encoded when it is handed over, and live recording
+        // leaves a core for the rest. Converting has no deadline, so x264 may hold pictures back
+        // and spread them over frame threads.
         Woerterbuch optionen;
         av_dict_set(&optionen.d, "preset", "veryfast", 0);
-        av_dict_set(&optionen.d, "tune", "zerolatency", 0);
+        if (!s->_umwandeln) {
+            av_dict_set(&optionen.d, "tune", "zerolatency", 0);
+        }
         r = avcodec_open2(c, h264, &optionen.d);
         if (r < 0) {
             return meldung("Der H.264-Kodierer konnte nicht geöffnet werden", r);
@@ -79,9 +87,14 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad) {
         return meldung("Der Videostrom konnte nicht beschrieben werden", r);
     }
 
-    for (auto [frame, art] :
-         {std::pair{s->_bgra[0].get(), AV_PIX_FMT_BGRA}, std::pair{s->_bgra[1].get(), AV_PIX_FMT_BGRA},
-          std::pair{s->_yuv.get(), AV_PIX_FMT_YUV420P}}) {
+    std::vector<std::pair<AVFrame*, AVPixelFormat>> rahmen{{s->_yuv.get(), AV_PIX_FMT_YUV420P}};
+    for (std::size_t i = 0; i < s->_bgra.size(); ++i) {
+        rahmen.emplace_back(s->_bgra[i].get(), AV_PIX_FMT_BGRA);
+        if (s->_umwandeln) {
+            s->_freie.push_back(static_cast<int>(i));
+        }
+    }
+    for (auto [frame, art] : rahmen) {
         frame->format = art;
         frame->width = breite;
         frame->height = hoehe;
@@ -151,7 +164,7 @@ VideoSchreiber::~VideoSchreiber() {
 
 bool VideoSchreiber::frei() {
     std::lock_guard sperre(_mutex);
-    return !_beschaeftigt && !_schluss && !_gescheitert;
+    return _auftraege.empty() && !_schluss && !_gescheitert;
 }
 
 std::optional<VideoSchreiber::Flaeche> VideoSchreiber::flaeche() {
@@ -161,7 +174,7 @@ std::optional<VideoSchreiber::Flaeche> VideoSchreiber::flaeche() {
             return std::nullopt;
         }
     }
-    AVFrame* f = _bgra[_zeichnen].get();
+    AVFrame* f = _bgra[static_cast<std::size_t>(_zeichnen)].get();
     if (av_frame_make_writable(f) < 0) {
         return std::nullopt;
     }
@@ -172,14 +185,13 @@ bool VideoSchreiber::uebergeben(std::int64_t slot, bool warten) {
     {
         std::unique_lock sperre(_mutex);
         if (warten) {
-            _signal.wait(sperre, [this] { return !_beschaeftigt || _schluss; });
+            _signal.wait(sperre, [this] { return _auftraege.empty() || _schluss; });
         }
-        if (_beschaeftigt || _schluss || _gescheitert) {
+        if (!_auftraege.empty() || _schluss || _gescheitert) {
             return false;
         }
-        _beschaeftigt = true;
-        _slot = slot;
-        std::swap(_zeichnen, _kodieren);
+        _auftraege.push_back({_zeichnen, slot, true});
+        _zeichnen = 1 - _zeichnen;
     }
     _signal.notify_all();
     return true;
@@ -187,7 +199,35 @@ bool VideoSchreiber::uebergeben(std::int64_t slot, bool warten) {
 
 void VideoSchreiber::warteBisFrei() {
     std::unique_lock sperre(_mutex);
-    _signal.wait(sperre, [this] { return !_beschaeftigt; });
+    _signal.wait(sperre, [this] { return _auftraege.empty(); });
+}
+
+std::optional<VideoSchreiber::Platz> VideoSchreiber::reservieren(std::int64_t slot) {
+    std::unique_lock sperre(_mutex);
+    _signal.wait(sperre, [this] { return !_freie.empty() || _schluss || _gescheitert; });
+    if (_schluss || _gescheitert) {
+        return std::nullopt;
+    }
+    const int rahmen = _freie.back();
+    AVFrame* f = _bgra[static_cast<std::size_t>(rahmen)].get();
+    if (av_frame_make_writable(f) < 0) {
+        return std::nullopt;
+    }
+    _freie.pop_back();
+    _auftraege.push_back({rahmen, slot, false});
+    return Platz{rahmen, Flaeche{f->data[0], f->linesize[0]}};
+}
+
+void VideoSchreiber::gezeichnet(const Platz& platz) {
+    {
+        std::lock_guard sperre(_mutex);
+        for (Auftrag& a : _auftraege) {
+            if (a.rahmen == platz.rahmen) {
+                a.bereit = true;
+            }
+        }
+    }
+    _signal.notify_all();
 }
 
 void VideoSchreiber::abschliessen(Abschluss fertig) {
@@ -205,14 +245,19 @@ void VideoSchreiber::abschliessen(Abschluss fertig) {
 void VideoSchreiber::laufen() {
     std::unique_lock sperre(_mutex);
     for (;;) {
-        _signal.wait(sperre, [this] { return _beschaeftigt || _schluss; });
-        if (_beschaeftigt) {
-            const std::int64_t slot = _slot;
-            const int puffer = _kodieren;
+        // Strictly in hand-over order: a frame drawn early waits for those reserved before it.
+        _signal.wait(sperre, [this] {
+            return (!_auftraege.empty() && _auftraege.front().bereit) || (_schluss && _auftraege.empty());
+        });
+        if (!_auftraege.empty()) {
+            const Auftrag a = _auftraege.front();
             sperre.unlock();
-            kodieren(slot, *_bgra[puffer]);
+            kodieren(a.slot, *_bgra[static_cast<std::size_t>(a.rahmen)]);
             sperre.lock();
-            _beschaeftigt = false;
+            _auftraege.pop_front();
+            if (_umwandeln) {
+                _freie.push_back(a.rahmen);
+            }
             _signal.notify_all();
             continue;
         }

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,13 +13,18 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace glimmwarte {
 
 /// The MP4 writer: one H.264 track of 1024 × 768 on a grid of 25 slots per second. Pictures are
 /// drawn in BGRA into a reused frame and handed over; a thread of the writer's own converts and
-/// encodes them, so the caller's thread only draws. There are two drawing frames, so the caller
-/// can draw the next picture while the encoder still works on the last one.
+/// encodes them, so the caller's thread only draws.
+///
+/// Live, there are two drawing frames, so the caller can draw the next picture while the encoder
+/// still works on the last one, and the encoder keeps no picture back. Converting, there are a few
+/// more, reserved one by one and drawn by any thread, and the encoder may hold pictures back to
+/// look ahead and reorder them.
 class VideoSchreiber {
 public:
     static constexpr int breite = 1024;
@@ -32,32 +38,65 @@ public:
     };
     using Abschluss = std::function<void(std::optional<std::string> fehler)>;
 
+    enum class Zweck {
+        /// x264 `veryfast` with `zerolatency`: every picture leaves the encoder when it is handed
+        /// over, no B-frames, no lookahead; the two-frame interface below.
+        live,
+        /// `veryfast` alone: frame threads, B-frames and lookahead, for a recording converted
+        /// without a deadline; the reserving interface below.
+        umwandeln,
+    };
+    /// Drawing frames of a converting writer: pictures in flight between reserving and encoding.
+    static constexpr int umwandelnRahmen = 6;
+
+    /// A converting writer's frame reserved for one picture.
+    struct Platz {
+        int rahmen = -1;
+        Flaeche flaeche;
+    };
+
     /// Creates the file and writes its header. On failure no file is left behind and the error
     /// is a German sentence with FFmpeg's text in brackets.
-    static Ergebnis<std::unique_ptr<VideoSchreiber>, std::string> oeffnen(const std::filesystem::path& pfad);
+    static Ergebnis<std::unique_ptr<VideoSchreiber>, std::string> oeffnen(const std::filesystem::path& pfad,
+                                                                          Zweck zweck = Zweck::live);
 
     ~VideoSchreiber();
     VideoSchreiber(const VideoSchreiber&) = delete;
     VideoSchreiber& operator=(const VideoSchreiber&) = delete;
 
-    /// True when the encoder is idle and would take a picture now.
+    /// Live: true when the encoder is idle and would take a picture now.
     bool frei();
-    /// The caller's drawing surface, which the encoder never reads; nothing once the writer is
+    /// Live: the caller's drawing surface, which the encoder never reads; nothing once the writer is
     /// finishing or has failed.
     std::optional<Flaeche> flaeche();
-    /// Hands the picture drawn into `flaeche()` to the encoder with presentation time slot / 25 s.
+    /// Live: hands the picture drawn into `flaeche()` to the encoder with presentation time slot / 25 s.
     /// While the encoder is busy it gives false and takes nothing, or with `warten` waits for it.
     /// False too once the writer is finishing or has failed: a picture handed over then would
     /// never reach the file.
     bool uebergeben(std::int64_t slot, bool warten = false);
-    /// Blocks until the encoder has taken up and finished the last picture handed over.
+    /// Blocks until the encoder has taken up and finished every picture handed over or reserved.
     void warteBisFrei();
+
+    /// Converting: reserves the next frame in hand-over order for the picture of `slot`, waiting
+    /// while every frame is in flight. Nothing once the writer is finishing or has failed.
+    std::optional<Platz> reservieren(std::int64_t slot);
+    /// Converting: the reserved frame is drawn. Any thread may call it, in any order; the encoder
+    /// takes the frames in the order they were reserved. Every frame reserved must come back,
+    /// even after `abschliessen`, which encodes them first.
+    void gezeichnet(const Platz& platz);
+
     /// Takes no more pictures; the encoder thread encodes what it holds, flushes, writes the
     /// trailer, closes the file and then calls `fertig` on that thread with the first error of the
     /// whole recording, if any. Only the first call counts. Returns at once.
     void abschliessen(Abschluss fertig);
 
 private:
+    struct Auftrag {
+        int rahmen;
+        std::int64_t slot;
+        bool bereit;
+    };
+
     VideoSchreiber() = default;
     void laufen();
     void kodieren(std::int64_t slot, const AVFrame& bgra);
@@ -65,14 +104,15 @@ private:
     std::optional<std::string> beenden();
     void merken(std::string fehler);
 
-    // The encoder thread's once it runs, except the drawing frame `_bgra[_zeichnen]`, which
-    // belongs to the caller; `_zeichnen` changes only in `uebergeben`, while the encoder is idle.
+    // The encoder thread's once it runs, except the drawing frames: live `_bgra[_zeichnen]`, which
+    // belongs to the caller (`_zeichnen` changes only in `uebergeben`, while the encoder is idle);
+    // converting every frame between `reservieren` and `gezeichnet`.
     ffmpeg::Format _format;
     ffmpeg::Codec _codec;
     AVStream* _strom = nullptr;
-    ffmpeg::Frame _bgra[2];
+    std::vector<ffmpeg::Frame> _bgra;
+    bool _umwandeln = false;
     int _zeichnen = 0;
-    int _kodieren = 1;
     ffmpeg::Frame _yuv;
     ffmpeg::Paket _paket;
     ffmpeg::Sws _sws;
@@ -80,11 +120,13 @@ private:
 
     std::mutex _mutex;
     std::condition_variable _signal;
-    bool _beschaeftigt = false;
     bool _schluss = false;
+    // Pictures handed over or reserved, in hand-over order; the encoder takes the first once it
+    // is drawn. Converting, the frames in none of them are free.
+    std::deque<Auftrag> _auftraege;
+    std::vector<int> _freie;
     // Set with the first error; `_fehler` itself stays the encoder thread's.
     bool _gescheitert = false;
-    std::int64_t _slot = 0;
     Abschluss _fertig;
     std::thread _faden;
 };

@@ -1,4 +1,5 @@
 #include "Bilder.h"
+#include "Ffprobe.h"
 #include "QtUmgebung.h"
 #include "output/Aufnahme.h"
 #include "output/Zeichner.h"
@@ -82,10 +83,10 @@ std::array<double, 3> psnr(const std::vector<std::uint8_t>& yuv, const QImage& g
 
 /// Three frames of a gradient recorded into `video` with `d`, and each drawn as the recorder
 /// should have drawn it.
-std::vector<QImage> aufnehmen(const QString& video, const Darstellung& d) {
+std::vector<QImage> aufnehmen(const QString& video, const Darstellung& d, Aufnahme::BeiBelegtem beiBelegtem) {
     std::vector<QImage> gezeichnet;
     const auto uhr = std::make_shared<GestellteAufnahmeuhr>();
-    auto aufnahme = Aufnahme::anlegen(video.toStdString(), std::nullopt, uhr, Aufnahme::BeiBelegtem::warten);
+    auto aufnahme = Aufnahme::anlegen(video.toStdString(), std::nullopt, uhr, beiBelegtem);
     if (!aufnahme) {
         ADD_FAILURE() << aufnahme.fehler();
         return gezeichnet;
@@ -95,6 +96,10 @@ std::vector<QImage> aufnehmen(const QString& video, const Darstellung& d) {
         const Anzeigebild anzeige = test::anzeigeVon(bild, d);
         uhr->stellen(k * 40ms);
         aufnahme.wert()->anhaengen(anzeige, bild, d);
+        // Live, a frame that finds the encoder busy would be dropped.
+        if (beiBelegtem == Aufnahme::BeiBelegtem::verwerfen) {
+            aufnahme.wert()->warteAufKodierer();
+        }
         gezeichnet.emplace_back(breite, hoehe, QImage::Format_RGB32);
         QPainter maler(&gezeichnet.back());
         Zeichner::gross(maler, breite, hoehe, anzeige, d);
@@ -110,22 +115,37 @@ std::vector<QImage> aufnehmen(const QString& video, const Darstellung& d) {
 }
 
 // The recorded pixels are the annotated picture: an iron-palette gradient (dark blue through red to
-// yellow), upright and turned by a quarter. Swapping red and blue anywhere on the way would leave
-// the frames' count and timing intact, but not this.
+// yellow), upright and turned by a quarter, live and converting (drawn on other threads, encoded
+// with B-frames). Swapping red and blue anywhere on the way would leave the frames' count and
+// timing intact, but not this.
 TEST(AufnahmePixel, VideobilderSindDasGezeichneteBild) {
+    struct Fall {
+        Aufnahme::BeiBelegtem beiBelegtem;
+        int drehung;
+        const char* bBilder;
+    };
+    const Fall faelle[] = {
+        {Aufnahme::BeiBelegtem::verwerfen, 0, "0"},
+        {Aufnahme::BeiBelegtem::verwerfen, 1, "0"},
+        {Aufnahme::BeiBelegtem::warten, 0, "3"},
+        {Aufnahme::BeiBelegtem::warten, 1, "3"},
+    };
     // Everything is recorded and drawn before the first decoder runs: under ThreadSanitizer no
     // thread may start after a child process was spawned, and recording and drawing start some.
     QTemporaryDir ordner;
+    const auto datei = [&](std::size_t i) { return ordner.filePath(QString("v%1.mp4").arg(i)); };
     std::vector<std::vector<QImage>> gezeichnet;
-    for (const int drehung : {0, 1}) {
+    for (const Fall& fall : faelle) {
         Darstellung d;
-        d.ausrichtung = Ausrichtung(drehung, false);
-        gezeichnet.push_back(aufnehmen(ordner.filePath(QString("v%1.mp4").arg(drehung)), d));
+        d.ausrichtung = Ausrichtung(fall.drehung, false);
+        gezeichnet.push_back(aufnehmen(datei(gezeichnet.size()), d, fall.beiBelegtem));
     }
-    for (int drehung = 0; drehung < 2; ++drehung) {
-        const std::vector<QImage>& soll = gezeichnet[static_cast<std::size_t>(drehung)];
-        const auto bilder = dekodiert(ordner.filePath(QString("v%1.mp4").arg(drehung)));
-        ASSERT_EQ(bilder.size(), soll.size()) << drehung;
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        const int drehung = faelle[i].drehung;
+        const std::vector<QImage>& soll = gezeichnet[i];
+        EXPECT_EQ(test::x264Optionen(datei(i).toStdString())["bframes"], faelle[i].bBilder) << i;
+        const auto bilder = dekodiert(datei(i));
+        ASSERT_EQ(bilder.size(), soll.size()) << i;
         for (std::size_t k = 0; k < bilder.size(); ++k) {
             const auto gleich = psnr(bilder[k], soll[k], {0, 1, 2});
             const auto vertauscht = psnr(bilder[k], soll[k], {2, 1, 0});
@@ -136,6 +156,37 @@ TEST(AufnahmePixel, VideobilderSindDasGezeichneteBild) {
             EXPECT_LT(vertauscht[0], 20.0) << "Drehung " << drehung << " Bild " << k;
             EXPECT_LT(vertauscht[2], 20.0) << "Drehung " << drehung << " Bild " << k;
         }
+    }
+}
+
+// Converting, pictures are drawn on several threads and may be finished out of order; the video
+// still shows them in the order they were appended. Each frame is one flat grey of its own.
+TEST(AufnahmePixel, UmgewandelteBilderBleibenInIhrerReihenfolge) {
+    QTemporaryDir ordner;
+    const QString video = ordner.filePath("r.mp4");
+    const auto uhr = std::make_shared<GestellteAufnahmeuhr>();
+    auto aufnahme = Aufnahme::anlegen(video.toStdString(), std::nullopt, uhr, Aufnahme::BeiBelegtem::warten);
+    ASSERT_TRUE(aufnahme) << aufnahme.fehler();
+    const Darstellung d;
+    constexpr int anzahl = 24;
+    const auto grau = [](int k) { return static_cast<std::uint8_t>(20 + 9 * k); };
+    for (int k = 0; k < anzahl; ++k) {
+        uhr->stellen(k * 40ms);
+        aufnahme.wert()->anhaengen(test::einfarbig(d, grau(k), grau(k), grau(k)), test::bildMit(1000), d);
+    }
+    std::promise<std::optional<std::string>> ende;
+    aufnahme.wert()->beenden([&](const std::filesystem::path&, std::int64_t, std::optional<std::string> f) {
+        ende.set_value(std::move(f));
+    });
+    const auto fehler = ende.get_future().get();
+    ASSERT_FALSE(fehler) << *fehler;
+
+    const auto bilder = dekodiert(video);
+    ASSERT_EQ(bilder.size(), static_cast<std::size_t>(anzahl));
+    for (int k = 0; k < anzahl; ++k) {
+        // The middle, away from markers and caption, in limited range.
+        const double soll = 16.0 + 219.0 * grau(k) / 255.0;
+        EXPECT_NEAR(bilder[static_cast<std::size_t>(k)][hoehe / 2 * breite + breite / 2], soll, 3.0) << k;
     }
 }
 

@@ -28,8 +28,8 @@ struct Ende {
 /// A recording on a set clock, in a temporary folder.
 class Aufnahmeprobe {
 public:
-    explicit Aufnahmeprobe(bool mitRoh = true) {
-        auto a = Aufnahme::anlegen(video(), mitRoh ? std::optional(roh()) : std::nullopt, uhr);
+    explicit Aufnahmeprobe(bool mitRoh = true, Aufnahme::BeiBelegtem bei = Aufnahme::BeiBelegtem::verwerfen) {
+        auto a = Aufnahme::anlegen(video(), mitRoh ? std::optional(roh()) : std::nullopt, uhr, bei);
         EXPECT_TRUE(a) << a.fehler();
         if (a) {
             aufnahme = a.wert();
@@ -390,32 +390,36 @@ TEST(Aufnahme, FehlgeschlagenerStartLaesstEinenVerweisStehen) {
     EXPECT_TRUE(std::filesystem::exists(gut / "eigen.mp4"));
 }
 
+// Live and converting: once the file is broken, no frame is taken any more.
 TEST(Aufnahme, NachEinemSchreibfehlerDesVideosZaehltKeinBildMehr) {
-    Aufnahmeprobe probe(false);
-    ASSERT_TRUE(probe.aufnahme);
-    Ende ende;
-    {
-        test::Groessengrenze grenze(256 * 1024);
-        std::uint32_t zufall = 1;
-        for (int k = 0; k < 40; ++k) {
-            // Fresh noise in every picture, so the video outgrows the limit within a few frames.
-            std::vector<std::uint8_t> bgra(256 * 192 * 4);
-            for (auto& b : bgra) {
-                zufall = zufall * 1664525U + 1013904223U;
-                b = static_cast<std::uint8_t>(zufall >> 24);
+    for (const auto bei : {Aufnahme::BeiBelegtem::verwerfen, Aufnahme::BeiBelegtem::warten}) {
+        Aufnahmeprobe probe(false, bei);
+        ASSERT_TRUE(probe.aufnahme);
+        Ende ende;
+        {
+            test::Groessengrenze grenze(256 * 1024);
+            std::uint32_t zufall = 1;
+            for (int k = 0; k < 40; ++k) {
+                // Fresh noise in every picture, so the video outgrows the limit within a few frames.
+                std::vector<std::uint8_t> bgra(256 * 192 * 4);
+                for (auto& b : bgra) {
+                    zufall = zufall * 1664525U + 1013904223U;
+                    b = static_cast<std::uint8_t>(zufall >> 24);
+                }
+                Anzeigebild a;
+                a.bild = *Bitmap::aus(std::move(bgra), 256, 192, false);
+                probe.uhr->stellen(k * 40ms);
+                probe.aufnahme->anhaengen(a, bildMit(1000), probe.d);
+                probe.aufnahme->warteAufKodierer();
             }
-            Anzeigebild a;
-            a.bild = *Bitmap::aus(std::move(bgra), 256, 192, false);
-            probe.uhr->stellen(k * 40ms);
-            probe.aufnahme->anhaengen(a, bildMit(1000), probe.d);
-            probe.aufnahme->warteAufKodierer();
+            ende = probe.beenden();
         }
-        ende = probe.beenden();
+        const int fall = static_cast<int>(bei);
+        ASSERT_TRUE(ende.fehler) << fall;
+        EXPECT_NE(ende.fehler->find("(File too large)."), std::string::npos) << *ende.fehler;
+        EXPECT_GE(ende.bilder, 1) << fall;
+        EXPECT_LT(ende.bilder, 40) << fall;
     }
-    ASSERT_TRUE(ende.fehler);
-    EXPECT_NE(ende.fehler->find("(File too large)."), std::string::npos) << *ende.fehler;
-    EXPECT_GE(ende.bilder, 1);
-    EXPECT_LT(ende.bilder, 40);
 }
 
 TEST(Aufnahme, FehlgeschlagenesRohschreibenSchliesstDieRohdateiUndDasVideoLaeuftWeiter) {

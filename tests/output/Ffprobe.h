@@ -7,6 +7,13 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
 namespace glimmwarte::test {
 
 /// ffprobe's JSON report of the first video stream (with its frames counted) and of its packets.
@@ -18,6 +25,28 @@ inline QJsonObject ffprobe(const QString& datei) {
         return {};
     }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+/// The settings x264 wrote into the stream (its SEI text "… options: key=value …").
+inline std::map<std::string, std::string> x264Optionen(const std::filesystem::path& pfad) {
+    std::ifstream f(pfad, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(f), {}};
+    std::map<std::string, std::string> optionen;
+    const auto kern = bytes.find("x264 - core");
+    const auto anfang = bytes.find("options: ", kern);
+    if (kern == std::string::npos || anfang == std::string::npos) {
+        return optionen;
+    }
+    std::size_t i = anfang + 9;
+    while (i < bytes.size() && bytes[i] >= ' ' && bytes[i] <= '~') {
+        const std::size_t ende = std::min(bytes.find(' ', i), bytes.find('\0', i));
+        const std::string wort = bytes.substr(i, ende - i);
+        if (const auto gleich = wort.find('='); gleich != std::string::npos) {
+            optionen[wort.substr(0, gleich)] = wort.substr(gleich + 1);
+        }
+        i = ende + 1;
+    }
+    return optionen;
 }
 
 } // namespace glimmwarte::test

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <iterator>
+#include <map>
+#include <thread>
 
 namespace glimmwarte {
 namespace {
@@ -96,6 +100,120 @@ TEST(VideoSchreiber, ZeichnetInDenAnderenRahmenWaehrendKodiertWird) {
     EXPECT_FALSE(v.flaeche());
     EXPECT_FALSE(v.uebergeben(2, true));
     fertig.get_future().get();
+}
+
+/// A flat grey picture of `wert`.
+void grau(const VideoSchreiber::Flaeche& f, std::uint8_t wert) {
+    for (int y = 0; y < VideoSchreiber::hoehe; ++y) {
+        std::memset(f.daten + static_cast<std::ptrdiff_t>(y) * f.zeilenBytes, wert,
+                    4 * VideoSchreiber::breite);
+    }
+}
+
+// Live, no picture may wait inside the encoder; converting, x264 looks ahead and reorders.
+TEST(VideoSchreiber, LiveOhneVerzoegerungUmwandelnMitBBildern) {
+    struct Fall {
+        VideoSchreiber::Zweck zweck;
+        std::map<std::string, std::string> optionen;
+        int bBilder;
+    };
+    // x264 leaves out `rc_lookahead` when there is none.
+    const Fall faelle[] = {
+        {VideoSchreiber::Zweck::live,
+         {{"bframes", "0"}, {"rc_lookahead", ""}, {"mbtree", "0"}, {"sliced_threads", "1"}},
+         0},
+        {VideoSchreiber::Zweck::umwandeln,
+         {{"bframes", "3"}, {"rc_lookahead", "10"}, {"mbtree", "1"}, {"sliced_threads", "0"}},
+         2},
+    };
+    QTemporaryDir ordner;
+    std::vector<std::filesystem::path> pfade;
+    for (const Fall& fall : faelle) {
+        pfade.push_back(ordner.filePath(QString("z%1.mp4").arg(pfade.size())).toStdString());
+        auto s = VideoSchreiber::oeffnen(pfade.back(), fall.zweck);
+        ASSERT_TRUE(s) << s.fehler();
+        for (int slot = 0; slot < 8; ++slot) {
+            if (fall.zweck == VideoSchreiber::Zweck::live) {
+                grau(*s.wert()->flaeche(), static_cast<std::uint8_t>(20 * slot));
+                ASSERT_TRUE(s.wert()->uebergeben(slot, true));
+            } else {
+                const auto platz = s.wert()->reservieren(slot);
+                ASSERT_TRUE(platz);
+                grau(platz->flaeche, static_cast<std::uint8_t>(20 * slot));
+                s.wert()->gezeichnet(*platz);
+            }
+        }
+        EXPECT_FALSE(abschliessenUndWarten(*s.wert()));
+    }
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        const auto optionen = test::x264Optionen(pfade[i]);
+        const auto option = [&](const std::string& name) {
+            const auto o = optionen.find(name);
+            return o == optionen.end() ? std::string() : o->second;
+        };
+        EXPECT_EQ(option("bitrate"), "4000") << i;
+        EXPECT_EQ(option("rc"), "abr") << i;
+        for (const auto& [name, wert] : faelle[i].optionen) {
+            EXPECT_EQ(option(name), wert) << i << " " << name;
+        }
+        const QJsonObject bericht = test::ffprobe(QString::fromStdString(pfade[i].string()));
+        const QJsonObject strom = bericht["streams"].toArray().at(0).toObject();
+        EXPECT_EQ(strom["has_b_frames"].toInt(), faelle[i].bBilder) << i;
+        EXPECT_EQ(strom["nb_read_frames"].toString(), "8") << i;
+    }
+}
+
+// Converting: the frames may be drawn in any order, but they are encoded in the order reserved,
+// no more than a handful are in flight, and the end still encodes those not yet handed back.
+TEST(VideoSchreiber, UmwandelnKodiertInDerReihenfolgeDesReservierens) {
+    using namespace std::chrono_literals;
+    QTemporaryDir ordner;
+    const std::string pfad = ordner.filePath("r.mp4").toStdString();
+    auto s = VideoSchreiber::oeffnen(pfad, VideoSchreiber::Zweck::umwandeln);
+    ASSERT_TRUE(s) << s.fehler();
+    VideoSchreiber& v = *s.wert();
+    const auto wert = [](std::int64_t slot) { return static_cast<std::uint8_t>(30 + 25 * slot); };
+    std::vector<VideoSchreiber::Platz> plaetze;
+    for (int slot = 0; slot < VideoSchreiber::umwandelnRahmen; ++slot) {
+        const auto p = v.reservieren(slot);
+        ASSERT_TRUE(p);
+        grau(p->flaeche, wert(slot));
+        plaetze.push_back(*p);
+    }
+    std::atomic<bool> genommen{false};
+    std::optional<VideoSchreiber::Platz> letzter;
+    std::thread weiterer([&] {
+        letzter = v.reservieren(VideoSchreiber::umwandelnRahmen);
+        genommen = true;
+    });
+    // Drawn backwards: none can be encoded before the first, so no frame comes free.
+    for (auto p = plaetze.rbegin(); p + 1 != plaetze.rend(); ++p) {
+        v.gezeichnet(*p);
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(genommen.load()) << "ein Rahmen wurde vor dem ersten kodiert";
+    v.gezeichnet(plaetze.front());
+    weiterer.join();
+    ASSERT_TRUE(letzter);
+    grau(letzter->flaeche, wert(VideoSchreiber::umwandelnRahmen));
+    std::promise<std::optional<std::string>> ende;
+    v.abschliessen([&](std::optional<std::string> fehler) { ende.set_value(std::move(fehler)); });
+    EXPECT_FALSE(v.reservieren(99));
+    v.gezeichnet(*letzter);
+    EXPECT_FALSE(ende.get_future().get());
+
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-i", QString::fromStdString(pfad), "-f", "rawvideo", "-pix_fmt",
+                            "gray", "-"});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    const QByteArray grauwerte = ffmpeg.readAllStandardOutput();
+    const qsizetype bild = VideoSchreiber::breite * VideoSchreiber::hoehe;
+    ASSERT_EQ(grauwerte.size(), bild * (VideoSchreiber::umwandelnRahmen + 1));
+    for (int slot = 0; slot <= VideoSchreiber::umwandelnRahmen; ++slot) {
+        // Grey comes back in full range, as it was drawn.
+        EXPECT_NEAR(static_cast<std::uint8_t>(grauwerte[slot * bild + bild / 2 + 512]), wert(slot), 3)
+            << slot;
+    }
 }
 
 /// The file's top-level boxes in order.

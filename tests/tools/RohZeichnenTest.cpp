@@ -7,6 +7,7 @@
 #include "tools/Fehler.h"
 
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -130,10 +131,15 @@ TEST(GlimmwarteRohZeichnen, VideoNimmtJedesBildInSeinenSlot) {
     EXPECT_EQ(strom["width"], 1024);
     EXPECT_EQ(strom["height"], 768);
     EXPECT_EQ(strom["nb_read_frames"], "6");
-    ASSERT_EQ(j["packets"].size(), 6U);
+    // Packets come in decoding order; shown in order, frame k is in slot k.
+    std::vector<double> zeiten;
+    for (const json& p : j["packets"]) {
+        zeiten.push_back(std::stod(p["pts_time"].get<std::string>()));
+    }
+    std::sort(zeiten.begin(), zeiten.end());
+    ASSERT_EQ(zeiten.size(), 6U);
     for (std::size_t k = 0; k < 6; ++k) {
-        EXPECT_DOUBLE_EQ(std::stod(j["packets"][k]["pts_time"].get<std::string>()),
-                         static_cast<double>(k) / 25.0);
+        EXPECT_DOUBLE_EQ(zeiten[k], static_cast<double>(k) / 25.0);
     }
 }
 

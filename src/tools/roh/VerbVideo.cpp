@@ -45,8 +45,8 @@ int verbVideo(Argumente& argumente) {
     }
     const Textumgebung text;
     // The set clock puts frame k at k / 25 s: slot k, whatever the wall clock does. The recorder
-    // waits for the encoder instead of dropping, so every frame goes into the video, and draws
-    // the next picture while the encoder works on the last one.
+    // waits for a free frame instead of dropping, so every frame goes into the video; it draws
+    // ahead on threads of its own while the encoder, with no deadline, looks ahead and reorders.
     const auto uhr = std::make_shared<GestellteAufnahmeuhr>();
     auto angelegt = Aufnahme::anlegen(videoZiel.schreibpfad(),
                                       rohZiel ? std::optional<std::filesystem::path>(rohZiel->schreibpfad())
