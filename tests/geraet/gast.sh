@@ -1,0 +1,108 @@
+#!/bin/bash
+# Runs inside the VM (host root, read-only): gadget as the camera, feeder, udev, our tools.
+# Environment: glimm_aus (writable share), glimm_bau (build folder), glimm_roh (raw recording).
+set -u
+aus="$glimm_aus"
+bau="$glimm_bau"
+fuetterer="$aus/glimmwarte-fuetterer"
+log() { echo "GERAET: $*"; }
+t0=$(date +%s.%N)
+zeit() { awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN{printf "%.2f", b-a}'; }
+
+g=/sys/kernel/config/usb_gadget/kamera
+geraet_anlegen() {
+  mkdir -p $g && cd $g || return 1
+  echo 0x2bdf > idVendor
+  echo 0x0102 > idProduct
+  mkdir -p strings/0x409
+  echo Glimmwarte-Attrappe > strings/0x409/manufacturer
+  echo Waermebildkamera > strings/0x409/product
+  f=functions/uvc.0
+  mkdir -p $f/control/header/h
+  # configfs takes absolute link targets only
+  ln -s $g/$f/control/header/h $f/control/class/fs/h
+  ln -s $g/$f/control/header/h $f/control/class/ss/h
+  mkdir -p $f/streaming/uncompressed/u/196p
+  r=$f/streaming/uncompressed/u/196p
+  echo 256 > $r/wWidth
+  echo 196 > $r/wHeight
+  echo 100352 > $r/dwMaxVideoFrameBufferSize
+  echo 400000 > $r/dwDefaultFrameInterval
+  echo 400000 > $r/dwFrameInterval
+  mkdir -p $f/streaming/header/h
+  ln -s $g/$f/streaming/uncompressed/u $f/streaming/header/h/u
+  for k in fs hs ss; do ln -s $g/$f/streaming/header/h $f/streaming/class/$k/h; done
+  echo 1024 > $f/streaming_maxpacket
+  mkdir -p configs/c.1/strings/0x409
+  echo Kamera > configs/c.1/strings/0x409/configuration
+  ln -s $g/$f configs/c.1/uvc.0
+  cd /
+}
+
+# the gadget's own node is the one whose device lies below the UDC
+gadgetknoten() {
+  for v in /sys/class/video4linux/video*; do
+    case "$(readlink -f "$v/device")" in *dummy_udc*) echo "/dev/$(basename "$v")"; return 0 ;; esac
+  done
+  return 1
+}
+kameraknoten() {
+  for v in /sys/class/video4linux/video*; do
+    case "$(readlink -f "$v/device")" in *dummy_udc*) continue ;; esac
+    [ "$(cat "$v/index" 2>/dev/null)" = 0 ] && echo "/dev/$(basename "$v")" && return 0
+  done
+  return 1
+}
+warte() { # SEKUNDEN BEFEHL…: until the command succeeds
+  local bis=$(( $(date +%s) + $1 )); shift
+  while ! "$@" >/dev/null 2>&1; do
+    [ "$(date +%s)" -ge "$bis" ] && return 1
+    sleep 0.1
+  done
+}
+
+fuetterer_pid=""
+einstecken() {
+  echo dummy_udc.0 > $g/UDC || { log "UDC binden fehlgeschlagen"; return 1; }
+  warte 10 gadgetknoten || { log "kein Gadget-Knoten"; return 1; }
+  "$fuetterer" "$(gadgetknoten)" "$glimm_roh" 2>>"$aus/fuetterer.log" &
+  fuetterer_pid=$!
+}
+ausstecken() {
+  [ -n "$fuetterer_pid" ] && kill "$fuetterer_pid" && wait "$fuetterer_pid"
+  fuetterer_pid=""
+  echo "" > $g/UDC
+}
+
+log "gast start $(zeit)"
+# udevadm refuses to trigger inside a chroot otherwise
+export SYSTEMD_IGNORE_CHROOT=1
+/lib/systemd/systemd-udevd --daemon
+udevadm trigger --action=add
+udevadm settle -t 30
+log "udev bereit $(zeit)"
+geraet_anlegen || { log "Gadget anlegen fehlgeschlagen"; exit 1; }
+einstecken || exit 1
+if warte 30 kameraknoten; then
+  k="$(kameraknoten)"
+  udevadm settle -t 30
+  log "kamera $k nach $(zeit)"
+  udevadm info "$k" > "$aus/udev-info.txt"
+  cat "$aus/udev-info.txt"
+else
+  log "kein uvcvideo-Knoten nach $(zeit)"
+  dmesg | tail -40
+  exit 1
+fi
+
+"$bau/src/tools/glimmwarte-roh" kameras --json > "$aus/kameras.json" 2> "$aus/kameras.err"
+log "kameras rc=$? $(zeit)"
+cat "$aus/kameras.json" "$aus/kameras.err"
+
+"$bau/src/tools/glimmwarte-roh" aufnehmen "$aus/aufnahme.yuyv" --sekunden 4 > "$aus/aufnehmen.out" 2>&1
+log "aufnehmen rc=$? $(zeit) bytes=$(stat -c %s "$aus/aufnahme.yuyv" 2>/dev/null)"
+cat "$aus/aufnehmen.out"
+dmesg | grep -i -E "uvc|usb|dummy" | tail -30 > "$aus/dmesg.txt"
+ausstecken
+log "ausgesteckt $(zeit)"
+exit 0
