@@ -328,8 +328,12 @@ void ereignis(Zustand& z) {
             anhalten(z);
         break;
     case UVC_EVENT_STREAMOFF:
-    case UVC_EVENT_DISCONNECT:
         anhalten(z);
+        break;
+    case UVC_EVENT_DISCONNECT:
+        // unbinding waits for the node to be closed; a new bind gets a new feeder
+        anhalten(z);
+        beenden = 1;
         break;
     default:
         break;

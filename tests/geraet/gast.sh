@@ -68,13 +68,20 @@ einstecken() {
   "$fuetterer" "$(gadgetknoten)" "$glimm_roh" 2>>"$aus/fuetterer.log" &
   fuetterer_pid=$!
 }
+# Unbinding waits until the feeder has closed the node; stopping the feeder first instead
+# races its STREAMOFF against the host's running transfers in the 6.1 gadget (list corruption).
 ausstecken() {
-  [ -n "$fuetterer_pid" ] && kill "$fuetterer_pid" && wait "$fuetterer_pid"
-  fuetterer_pid=""
   echo "" > $g/UDC
+  if [ -n "$fuetterer_pid" ]; then
+    warte 3 sh -c "! kill -0 $fuetterer_pid" || { log "Fütterer endet nicht"; kill -9 "$fuetterer_pid"; }
+    wait "$fuetterer_pid" 2>/dev/null
+  fi
+  fuetterer_pid=""
 }
 
 log "gast start $(zeit)"
+# devtmpfs lacks these; bash's process substitution needs /dev/fd
+[ -e /dev/fd ] || ln -s /proc/self/fd /dev/fd
 # udevadm refuses to trigger inside a chroot otherwise
 export SYSTEMD_IGNORE_CHROOT=1
 /lib/systemd/systemd-udevd --daemon
@@ -102,6 +109,41 @@ cat "$aus/kameras.json" "$aus/kameras.err"
 "$bau/src/tools/glimmwarte-roh" aufnehmen "$aus/aufnahme.yuyv" --sekunden 4 > "$aus/aufnehmen.out" 2>&1
 log "aufnehmen rc=$? $(zeit) bytes=$(stat -c %s "$aus/aufnahme.yuyv" 2>/dev/null)"
 cat "$aus/aufnehmen.out"
+# Unplug/replug while recording: how long until our source reports it, and runs again.
+zeile_seit() { # MUSTER SEIT: first line matching after time SEIT, as its delay in seconds
+  awk -v m="$1" -v s="$2" '$1 > s && index($0, m) { printf "%.2f", $1 - s; f=1; exit } END { exit !f }' "$aus/umstecken.log"
+}
+warte_zeile() { # MUSTER SEIT SEKUNDEN
+  local bis=$(( $(date +%s) + $3 ))
+  while ! zeile_seit "$1" "$2"; do
+    [ "$(date +%s)" -ge "$bis" ] && echo "nie" && return 1
+    sleep 0.05
+  done
+}
+zyklen="${glimm_zyklen:-0}"
+if [ "$zyklen" -gt 0 ]; then
+  : > "$aus/umstecken.log"
+  "$bau/src/tools/glimmwarte-roh" aufnehmen /tmp/umstecken.yuyv --sekunden $((20 + zyklen * 8)) \
+    2> >(while IFS= read -r z; do echo "$(date +%s.%N) $z"; done >> "$aus/umstecken.log") >/dev/null &
+  roh_pid=$!
+  warte_zeile "läuft" 0 30 >/dev/null || log "umstecken: läuft nie"
+  for i in $(seq "$zyklen"); do
+    sleep 1
+    t_aus=$(date +%s.%N)
+    ausstecken
+    weg=$(warte_zeile "Keine Wärmebildkamera" "$t_aus" 5)
+    sleep 0.5
+    t_ein=$(date +%s.%N)
+    einstecken
+    warte 15 kameraknoten
+    knoten=$(awk -v a="$t_ein" -v b="$(date +%s.%N)" 'BEGIN{printf "%.2f", b-a}')
+    da=$(warte_zeile "läuft" "$t_ein" 15)
+    log "umstecken $i: keineKamera nach $weg s, Knoten nach $knoten s, laeuft nach $da s, fds $(ls /proc/$roh_pid/fd 2>/dev/null | wc -l), rss $(awk '/VmRSS/{print $2}' /proc/$roh_pid/status 2>/dev/null) kB"
+  done
+  kill -INT "$roh_pid" 2>/dev/null; wait "$roh_pid"
+  log "umstecken fertig $(zeit)"
+fi
+
 dmesg | grep -i -E "uvc|usb|dummy" | tail -30 > "$aus/dmesg.txt"
 ausstecken
 log "ausgesteckt $(zeit)"

@@ -13,6 +13,6 @@ c++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -o "$aus/glimmwarte-fuetterer" "$hie
 "$bau/src/tools/glimmwarte-szene" "$aus/szene.yuyv" >/dev/null
 timeout "${GERAET_ZEIT:-300}" qemu-system-x86_64 -accel tcg -cpu max -smp 2 -m 2G -nographic -no-reboot -nic none \
   -kernel "$vm/vmlinuz" -initrd "$vm/initrd.cpio" \
-  -append "console=ttyS0 quiet panic=-1 glimm_aus=$aus glimm_bau=$bau glimm_roh=$aus/szene.yuyv glimm_skript=$hier/gast.sh" \
+  -append "console=ttyS0 quiet panic=-1 glimm_zyklen=${GERAET_ZYKLEN:-0} glimm_aus=$aus glimm_bau=$bau glimm_roh=$aus/szene.yuyv glimm_skript=$hier/gast.sh" \
   -virtfs local,path=/,mount_tag=root,security_model=none,readonly=on,multidevs=remap \
   -virtfs local,path="$aus",mount_tag=aus,security_model=none,multidevs=remap </dev/null | tee "$aus/konsole.log"
