@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <vector>
 
@@ -349,8 +349,14 @@ int main(int argc, char** argv) {
     }
     Zustand z;
     {
-        std::ifstream ein(argv[2], std::ios::binary);
-        z.bilder.assign(std::istreambuf_iterator<char>(ein), {});
+        // in one piece: a byte-wise copy costs seconds at every plug-in under emulation
+        std::ifstream ein(argv[2], std::ios::binary | std::ios::ate);
+        const auto groesse = static_cast<std::streamoff>(ein.tellg());
+        z.bilder.resize(groesse > 0 ? static_cast<std::size_t>(groesse) : 0);
+        ein.seekg(0);
+        ein.read(reinterpret_cast<char*>(z.bilder.data()), static_cast<std::streamsize>(z.bilder.size()));
+        if (!ein)
+            z.bilder.clear();
     }
     z.bildAnzahl = z.bilder.size() / bildBytes;
     if (z.bildAnzahl == 0) {
@@ -379,7 +385,11 @@ int main(int argc, char** argv) {
     itimerspec t{};
     t.it_interval.tv_nsec = t.it_value.tv_nsec = 40'000'000;
     timerfd_settime(takt, 0, &t, nullptr);
-    std::fprintf(stderr, "Fütterer: %zu Bilder an %s\n", z.bildAnzahl, argv[1]);
+    timespec jetzt{};
+    clock_gettime(CLOCK_REALTIME, &jetzt);
+    // the rig measures plug-in delays against this moment
+    std::fprintf(stderr, "%lld.%09ld Fütterer: %zu Bilder an %s\n", static_cast<long long>(jetzt.tv_sec),
+                 jetzt.tv_nsec, z.bildAnzahl, argv[1]);
 
     while (!beenden) {
         pollfd p[2] = {{z.fd, POLLPRI, 0}, {takt, POLLIN, 0}};

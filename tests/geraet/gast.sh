@@ -63,8 +63,10 @@ warte() { # SEKUNDEN BEFEHL…: until the command succeeds
 
 fuetterer_pid=""
 einstecken() {
+  echo "$(date +%s.%N) binden" >> "$aus/fuetterer.log"
   echo dummy_udc.0 > $g/UDC || { log "UDC binden fehlgeschlagen"; return 1; }
   warte 10 gadgetknoten || { log "kein Gadget-Knoten"; return 1; }
+  echo "$(date +%s.%N) Gadget-Knoten da" >> "$aus/fuetterer.log"
   "$fuetterer" "$(gadgetknoten)" "$glimm_roh" 2>>"$aus/fuetterer.log" &
   fuetterer_pid=$!
 }
@@ -88,6 +90,9 @@ export SYSTEMD_IGNORE_CHROOT=1
 udevadm trigger --action=add
 udevadm settle -t 30
 log "udev bereit $(zeit)"
+# the feeder reads its frames at every plug-in: from tmpfs, not over 9p under emulation
+cp "$glimm_roh" /tmp/quelle.yuyv && glimm_roh=/tmp/quelle.yuyv
+cp "$fuetterer" /tmp/glimmwarte-fuetterer && fuetterer=/tmp/glimmwarte-fuetterer
 geraet_anlegen || { log "Gadget anlegen fehlgeschlagen"; exit 1; }
 einstecken || exit 1
 if warte 30 kameraknoten; then

@@ -35,7 +35,7 @@ else
 fi
 
 # aufnehmen --sekunden 4 at 25 a second
-if [ -f "$aus/aufnahme.yuyv" ] && "$hier/pruefe-aufnahme.sh" "$aus/aufnahme.yuyv" "$aus/szene.yuyv" 85 110; then
+if [ -f "$aus/aufnahme.yuyv" ] && "$hier/pruefe-aufnahme.sh" "$aus/aufnahme.yuyv" "$aus/szene.yuyv" 85 110 2; then
   gut "aufnehmen"
 else
   schlecht "aufnehmen: Aufnahme fehlt oder weicht ab"
