@@ -114,6 +114,27 @@ cat "$aus/kameras.json" "$aus/kameras.err"
 "$bau/src/tools/glimmwarte-roh" aufnehmen "$aus/aufnahme.yuyv" --sekunden 4 > "$aus/aufnehmen.out" 2>&1
 log "aufnehmen rc=$? $(zeit) bytes=$(stat -c %s "$aus/aufnahme.yuyv" 2>/dev/null)"
 cat "$aus/aufnehmen.out"
+# Access through a group rule: unprivileged, with plugdev only, before and after the rule
+if [ "${glimm_zugriff:-0}" = 1 ]; then
+  gruppe=$(getent group plugdev | cut -d: -f3)
+  als_nutzer() { setpriv --reuid=65534 --regid=65534 --groups="$gruppe" "$@"; }
+  ls -l "$k" | sed 's/^/GERAET: vorher /'
+  als_nutzer "$bau/src/tools/glimmwarte-roh" kameras --json > "$aus/zugriff-vorher.json" 2>/dev/null
+  mkdir -p /run/udev/rules.d
+  echo 'SUBSYSTEM=="video4linux", ATTRS{idVendor}=="2bdf", ATTRS{idProduct}=="0102", GROUP="plugdev", MODE="0660"' \
+    > /run/udev/rules.d/70-glimmwarte-pruefstand.rules
+  udevadm control --reload
+  udevadm trigger --action=change "$k"
+  udevadm settle -t 30
+  ls -l "$k" | sed 's/^/GERAET: nachher /'
+  als_nutzer "$bau/src/tools/glimmwarte-roh" kameras --json > "$aus/zugriff-nachher.json" 2>/dev/null
+  rm /run/udev/rules.d/70-glimmwarte-pruefstand.rules
+  udevadm control --reload
+  udevadm trigger --action=change "$k"
+  udevadm settle -t 30
+  log "zugriff fertig $(zeit)"
+fi
+
 # Unplug/replug while recording: how long until our source reports it, and runs again.
 zeile_seit() { # MUSTER SEIT: first line matching after time SEIT, as its delay in seconds
   awk -v m="$1" -v s="$2" '$1 > s && index($0, m) { printf "%.2f", $1 - s; f=1; exit } END { exit !f }' "$aus/umstecken.log"

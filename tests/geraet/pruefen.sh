@@ -12,7 +12,7 @@ schlecht() { echo "FEHLER: $*"; fehler=$((fehler + 1)); }
 
 mkdir -p "$bau/geraet"
 beginn=$(date +%s)
-GERAET_ZYKLEN="$zyklen" "$hier/vm-lauf.sh" "$bau" > "$bau/geraet/vm.log" 2>&1 || schlecht "VM-Lauf: rc=$? (siehe $bau/geraet/vm.log)"
+GERAET_ZUGRIFF=1 GERAET_ZYKLEN="$zyklen" "$hier/vm-lauf.sh" "$bau" > "$bau/geraet/vm.log" 2>&1 || schlecht "VM-Lauf: rc=$? (siehe $bau/geraet/vm.log)"
 echo "VM-Lauf: $(( $(date +%s) - beginn )) s"
 grep -a "GERAET: skript rc=0" "$aus/konsole.log" >/dev/null 2>&1 || schlecht "Gastskript nicht fertig: $(grep -a 'GERAET:\|BUG\|panic' "$aus/konsole.log" 2>/dev/null | tail -3)"
 
@@ -39,6 +39,15 @@ if [ -f "$aus/aufnahme.yuyv" ] && "$hier/pruefe-aufnahme.sh" "$aus/aufnahme.yuyv
   gut "aufnehmen"
 else
   schlecht "aufnehmen: Aufnahme fehlt oder weicht ab"
+fi
+
+# access through a group rule and a change event, for a user with only that group
+kamerazeile() { grep '"usb":"2bdf:0102"' "$1" 2>/dev/null | grep '"aufnahme":true'; }
+if kamerazeile "$aus/zugriff-vorher.json" | grep -q '"zugriff":false' &&
+   kamerazeile "$aus/zugriff-nachher.json" | grep '"zugriff":true' | grep -q '"modus":"YUYV"'; then
+  gut "Zugriff: erst verwehrt, nach Gruppenregel und change-Ereignis nutzbar"
+else
+  schlecht "Zugriff: vorher $(kamerazeile "$aus/zugriff-vorher.json"), nachher $(kamerazeile "$aus/zugriff-nachher.json")"
 fi
 
 # unplug/replug while recording
