@@ -1,6 +1,8 @@
 // Gadget-side feeder for the device rig: answers the UVC gadget's control requests and feeds
 // the frames of a raw recording in a loop, 25 a second, to the gadget's video node.
-// Aufruf: glimmwarte-fuetterer VIDEOKNOTEN ROHDATEI
+// Aufruf: glimmwarte-fuetterer VIDEOKNOTEN|--warten ROHDATEI
+// --warten: started before the gadget is bound, it takes the gadget's node as soon as it exists,
+// so that a plug-in is not delayed by the feeder's own start.
 #include <linux/usb/ch9.h>
 #include <linux/usb/g_uvc.h>
 #include <linux/usb/video.h>
@@ -15,13 +17,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -340,11 +346,22 @@ void ereignis(Zustand& z) {
     }
 }
 
+// the gadget's own video node is the one whose device lies below the UDC
+std::string gadgetKnoten() {
+    std::error_code f;
+    for (const auto& e : std::filesystem::directory_iterator("/sys/class/video4linux", f)) {
+        const auto geraet = std::filesystem::canonical(e.path() / "device", f);
+        if (!f && geraet.string().find("dummy_udc") != std::string::npos)
+            return "/dev/" + e.path().filename().string();
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "Aufruf: %s VIDEOKNOTEN ROHDATEI\n", argv[0]);
+        std::fprintf(stderr, "Aufruf: %s VIDEOKNOTEN|--warten ROHDATEI\n", argv[0]);
         return 2;
     }
     Zustand z;
@@ -363,9 +380,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: keine Bilder\n", argv[2]);
         return 1;
     }
-    z.fd = open(argv[1], O_RDWR | O_NONBLOCK);
+    std::signal(SIGTERM, [](int) { beenden = 1; });
+    std::signal(SIGINT, [](int) { beenden = 1; });
+    std::string knoten = argv[1];
+    if (knoten == "--warten") {
+        knoten.clear();
+        while (knoten.empty() && !beenden) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            knoten = gadgetKnoten();
+        }
+        if (beenden)
+            return 0;
+    }
+    z.fd = open(knoten.c_str(), O_RDWR | O_NONBLOCK);
     if (z.fd < 0) {
-        std::perror(argv[1]);
+        std::perror(knoten.c_str());
         return 1;
     }
     for (unsigned typ : {UVC_EVENT_SETUP, UVC_EVENT_DATA, UVC_EVENT_STREAMON, UVC_EVENT_STREAMOFF,
@@ -378,8 +407,6 @@ int main(int argc, char** argv) {
         }
     }
     z.probe = z.commit = vorgabe();
-    std::signal(SIGTERM, [](int) { beenden = 1; });
-    std::signal(SIGINT, [](int) { beenden = 1; });
 
     const int takt = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK);
     itimerspec t{};
@@ -389,7 +416,7 @@ int main(int argc, char** argv) {
     clock_gettime(CLOCK_REALTIME, &jetzt);
     // the rig measures plug-in delays against this moment
     std::fprintf(stderr, "%lld.%09ld Fütterer: %zu Bilder an %s\n", static_cast<long long>(jetzt.tv_sec),
-                 jetzt.tv_nsec, z.bildAnzahl, argv[1]);
+                 jetzt.tv_nsec, z.bildAnzahl, knoten.c_str());
 
     while (!beenden) {
         pollfd p[2] = {{z.fd, POLLPRI, 0}, {takt, POLLIN, 0}};

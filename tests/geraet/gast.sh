@@ -62,13 +62,16 @@ warte() { # SEKUNDEN BEFEHL…: until the command succeeds
 }
 
 fuetterer_pid=""
+# the feeder is started before binding and waits for the gadget's node: its own start would
+# otherwise add about a second to every plug-in under emulation
 einstecken() {
-  echo "$(date +%s.%N) binden" >> "$aus/fuetterer.log"
-  echo dummy_udc.0 > $g/UDC || { log "UDC binden fehlgeschlagen"; return 1; }
-  warte 10 gadgetknoten || { log "kein Gadget-Knoten"; return 1; }
-  echo "$(date +%s.%N) Gadget-Knoten da" >> "$aus/fuetterer.log"
-  "$fuetterer" "$(gadgetknoten)" "$glimm_roh" 2>>"$aus/fuetterer.log" &
+  "$fuetterer" --warten "$glimm_roh" 2>>"$aus/fuetterer.log" &
   fuetterer_pid=$!
+  sleep 0.5
+  t_bind=$(date +%s.%N)
+  echo "$t_bind binden" >> "$aus/fuetterer.log"
+  echo dummy_udc.0 > $g/UDC || { log "UDC binden fehlgeschlagen"; return 1; }
+  echo "$(date +%s.%N) gebunden" >> "$aus/fuetterer.log"
 }
 # Unbinding waits until the feeder has closed the node; stopping the feeder first instead
 # races its STREAMOFF against the host's running transfers in the 6.1 gadget (list corruption).
@@ -159,8 +162,8 @@ if [ "$zyklen" -gt 0 ]; then
     ausstecken
     weg=$(warte_zeile "Keine Wärmebildkamera" "$t_aus" 5)
     sleep 0.5
-    t_ein=$(date +%s.%N)
     einstecken
+    t_ein=$t_bind
     warte 15 kameraknoten
     knoten=$(awk -v a="$t_ein" -v b="$(date +%s.%N)" 'BEGIN{printf "%.2f", b-a}')
     da=$(warte_zeile "läuft" "$t_ein" 15)
