@@ -60,6 +60,9 @@ if [ "$zyklen" -gt 0 ]; then
       if (weg == "nie" || weg + 0 > grenzeWeg) { print "FEHLER: Zyklus " $3 " keineKamera nach " weg " s > " grenzeWeg " s"; f++ }
       if (da == "nie" || da + 0 > grenzeDa) { print "FEHLER: Zyklus " $3 " laeuft nach " da " s > " grenzeDa " s (Knoten erst nach " knoten " s)"; f++ } }
     END { exit f > 0 }' || fehler=$((fehler + 1))
+  # the recorder's memory after the last cycle against after the first: no growth per cycle
+  wachstum=$(echo "$zeilen" | awk 'NF > 3 { r = $(NF-1); if (NR == 1) a = r } END { print r - a }')
+  [ "${wachstum:-0}" -lt 1024 ] && gut "umstecken: Speicher +${wachstum} kB" || schlecht "umstecken: Speicher wächst um ${wachstum} kB"
   fds=$(echo "$zeilen" | awk 'NF > 3 {print $(NF-3)}' | sort -u | wc -l)
   [ "$fds" -eq 1 ] && gut "umstecken: Deskriptoren gleich" || schlecht "umstecken: Deskriptoren wechseln: $(echo "$zeilen" | awk '{printf "%s ", $(NF-3)}')"
 fi
