@@ -77,10 +77,22 @@ void Aufnahme::anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const D
         if (!platz) {
             return;
         }
-        _faeden->geben([schreiber = _schreiber.get(), platz = *platz, anzeige, darstellung] {
-            zeichnen(platz.flaeche, anzeige, darstellung);
-            schreiber->gezeichnet(platz);
-        });
+        // The slot goes back to the encoder whatever happens, or it would wait for it for ever;
+        // a picture that could not be drawn is reported when the recording ends.
+        try {
+            _faeden->geben([schreiber = _schreiber.get(), platz = *platz, anzeige, darstellung,
+                            fehler = _zeichenFehler] {
+                try {
+                    zeichnen(platz.flaeche, anzeige, darstellung);
+                } catch (...) {
+                    fehler->store(true);
+                }
+                schreiber->gezeichnet(platz);
+            });
+        } catch (...) {
+            _schreiber->gezeichnet(*platz);
+            throw;
+        }
     } else {
         // A busy encoder is found out before drawing, so a dropped frame costs nothing.
         if (!_schreiber->frei()) {
@@ -116,7 +128,10 @@ void Aufnahme::beenden(Abschluss fertig) {
     _schreiber->abschliessen([selbst = shared_from_this(), bilder = _bilder,
                               fertig = std::move(fertig)](std::optional<std::string> fehler) {
         if (fertig) {
-            fertig(selbst->_videoURL, bilder, std::move(fehler));
+            fertig(selbst->_videoURL, bilder,
+                   fehler || !selbst->_zeichenFehler->load()
+                       ? std::move(fehler)
+                       : std::optional<std::string>("Ein Bild ließ sich nicht zeichnen"));
         }
     });
 }

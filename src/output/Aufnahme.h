@@ -7,6 +7,7 @@
 #include "output/Zeichenfaeden.h"
 #include "processing/Aufnehmer.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -89,6 +90,8 @@ private:
     std::optional<std::string> _rohFehler;
     std::int64_t _letzteNummer = -1;
     std::int64_t _bilder = 0;
+    // Shared with the drawing jobs, which may outlive a failed `anhaengen`.
+    const std::shared_ptr<std::atomic<bool>> _zeichenFehler = std::make_shared<std::atomic<bool>>(false);
     bool _fertig = false;
 };
 

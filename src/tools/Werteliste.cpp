@@ -1,5 +1,7 @@
 #include "Werteliste.h"
 
+#include "tools/Fehler.h"
+
 #include "tools/Blockarbeit.h"
 #include "tools/Fortschritt.h"
 #include "tools/Json.h"
@@ -38,6 +40,10 @@ void werteSchreiben(const Rohdatei& datei, std::ostream& ziel, int faeden, Forts
         },
         [&](std::string&& block, std::int64_t ende) {
             ziel.write(block.data(), static_cast<std::streamsize>(block.size()));
+            // A reader that went away (`| head -1` with SIGPIPE ignored) ends the work at once.
+            if (!ziel) {
+                throw Fehler("die Ausgabe ließ sich nicht schreiben");
+            }
             if (fortschritt != nullptr) {
                 fortschritt->melden(ende);
             }

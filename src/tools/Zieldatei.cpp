@@ -145,6 +145,31 @@ bool durchDasSystem(const std::string& pfad) {
     return !egal && ziel.starts_with("/proc/");
 }
 
+// The descriptor that /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N names, else -1.
+// It is taken as it is: opened anew, it would start at offset 0 and, truncated, destroy what
+// a `>>` or `1<>` redirection keeps.
+int eigenerDeskriptor(const std::string& pfad) {
+    std::error_code egal;
+    const std::string p = std::filesystem::absolute(pfad, egal).lexically_normal().string();
+    if (p == "/dev/stdout") {
+        return STDOUT_FILENO;
+    }
+    if (p == "/dev/stderr") {
+        return STDERR_FILENO;
+    }
+    for (const std::string vorne : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                    "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
+        if (p.starts_with(vorne)) {
+            const std::string zahl = p.substr(vorne.size());
+            if (!zahl.empty() && zahl.size() < 10 &&
+                std::all_of(zahl.begin(), zahl.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                return std::stoi(zahl);
+            }
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 Zieldatei::Zieldatei(std::string pfad, Optionen optionen)
@@ -167,7 +192,10 @@ Zieldatei::Zieldatei(std::string pfad, Optionen optionen)
     }
     if (da && (!S_ISREG(s.st_mode) || durchDasSystem(_pfad))) {
         if (!optionen.nurName) {
-            e.fd = ::open(_pfad.c_str(), O_WRONLY | O_CLOEXEC | (S_ISREG(s.st_mode) ? O_TRUNC : 0));
+            const int eigen = eigenerDeskriptor(_pfad);
+            e.fd = eigen >= 0
+                       ? ::fcntl(eigen, F_DUPFD_CLOEXEC, 0)
+                       : ::open(_pfad.c_str(), O_WRONLY | O_CLOEXEC | (S_ISREG(s.st_mode) ? O_TRUNC : 0));
             if (e.fd < 0) {
                 throw Fehler("Ausgabe " + _pfad + ": " + fehlerUrsache(errno));
             }
@@ -198,8 +226,10 @@ Zieldatei::Zieldatei(std::string pfad, Optionen optionen)
     if (!S_ISDIR(o.st_mode)) {
         throw Fehler(ordner + " ist kein Ordner");
     }
-    // Created and registered under the lock, so that a signal finds every temporary file.
+    // Created and registered under the lock, so that a signal finds every temporary file; the
+    // place in the register is made first, so that registering cannot fail once the file exists.
     std::lock_guard sperre(reg().sperre);
+    reg().offen.reserve(reg().offen.size() + 1);
     for (int versuch = 0;; ++versuch) {
         const std::string temp =
             (std::filesystem::path(ordner) / ("." + ziel.filename().string() + "." + zufall())).string();
@@ -276,6 +306,9 @@ void Zieldatei::leeren(std::span<const std::uint8_t> bytes) {
 void Zieldatei::veroeffentlichen() {
     Eintrag& e = *_eintrag;
     leeren({});
+    // From the close on under the register's lock: a signal finds the file either still open,
+    // and keeps or removes it as it should, or published.
+    std::lock_guard sperre(reg().sperre);
     {
         std::lock_guard schreibsperre(e.sperre);
         if (e.fd >= 0) {
@@ -287,7 +320,6 @@ void Zieldatei::veroeffentlichen() {
             }
         }
     }
-    std::lock_guard sperre(reg().sperre);
     if (e.temp.empty()) {
         return;
     }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -187,6 +188,24 @@ TEST(Zieldatei, FifoWirdDirektBeschrieben) {
     EXPECT_EQ(gelesen, 2U * HikBild::rohBytes);
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     EXPECT_EQ(namen(ordner), std::set<std::string>{"rohr"});
+}
+
+// /dev/stdout and /dev/fd/N are the caller's own descriptors, taken as they are: a `>>`
+// redirection keeps what the file held, and nothing is truncated.
+TEST(Zieldatei, EigeneAusgabeWirdNichtNeuGeoeffnet) {
+    const TempOrdner ordner;
+    const auto datei = ordner / "sammlung";
+    for (const std::string ziel : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        schreiben(datei, "alt");
+        const Lauf lauf = ausfuehren(
+            "/bin/sh", {"-c", "exec \"$0\" \"$1\" --bilder 1 >> \"$2\"", szene, ziel, datei.string()});
+        ASSERT_EQ(lauf.status, 0) << ziel << ": " << lauf.fehler;
+        EXPECT_EQ(std::filesystem::file_size(datei), 3U + HikBild::rohBytes) << ziel;
+        std::ifstream f(datei, std::ios::binary);
+        std::string anfang(3, '\0');
+        f.read(anfang.data(), 3);
+        EXPECT_EQ(anfang, "alt") << ziel;
+    }
 }
 
 TEST(Zieldatei, AbbruchDurchSignalLaesstNichtsZurueck) {
