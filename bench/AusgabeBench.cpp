@@ -113,7 +113,8 @@ void videoUmwandeln(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (QProcess::execute(GLIMMWARTE_ROH, {"video", demo.yuyv, demo.ordner.filePath("v.mp4"), "-f"}) != 0) {
+        if (QProcess::execute(GLIMMWARTE_ROH, {"video", demo.yuyv, demo.ordner.filePath("v.mp4"), "-f"}) !=
+            0) {
             state.SkipWithError("glimmwarte-roh video schlug fehl");
             return;
         }
