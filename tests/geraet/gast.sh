@@ -138,6 +138,26 @@ if [ "${glimm_zugriff:-0}" = 1 ]; then
   log "zugriff fertig $(zeit)"
 fi
 
+# Busy: while another program streams the camera, our source says keineKamera (EBUSY from the
+# driver); once that program ends, the watchdog's rebuild finds the camera free.
+belegt_temp() { for f in /tmp/.belegt.yuyv.*; do [ -s "$f" ] && return 0; done; return 1; }
+"$bau/src/tools/glimmwarte-roh" aufnehmen /tmp/belegt.yuyv --sekunden 60 >/dev/null 2>&1 &
+a_pid=$!
+if warte 20 belegt_temp; then
+  "$bau/tests/geraet/glimmwarte-quellenprotokoll" 15 > "$aus/belegt.log" 2>&1 &
+  p_pid=$!
+  sleep 4
+  # TERM: a background job of a script ignores INT, and the recorder keeps ignored signals ignored
+  kill -TERM "$a_pid"; wait "$a_pid" 2>/dev/null
+  date +%s.%N > "$aus/belegt-frei.txt"
+  wait "$p_pid"
+  log "belegt fertig $(zeit)"
+else
+  log "belegt: die erste Aufnahme streamt nicht"
+  kill -TERM "$a_pid"; wait "$a_pid" 2>/dev/null
+fi
+rm -f /tmp/belegt.yuyv
+
 # Unplug/replug while recording: how long until our source reports it, and runs again.
 zeile_seit() { # MUSTER SEIT: first line matching after time SEIT, as its delay in seconds
   awk -v m="$1" -v s="$2" '$1 > s && index($0, m) { printf "%.2f", $1 - s; f=1; exit } END { exit !f }' "$aus/umstecken.log"
@@ -169,7 +189,7 @@ if [ "$zyklen" -gt 0 ]; then
     da=$(warte_zeile "läuft" "$t_ein" 15)
     log "umstecken $i: keineKamera nach $weg s, Knoten nach $knoten s, laeuft nach $da s, fds $(ls /proc/$roh_pid/fd 2>/dev/null | wc -l), rss $(awk '/VmRSS/{print $2}' /proc/$roh_pid/status 2>/dev/null) kB"
   done
-  kill -INT "$roh_pid" 2>/dev/null; wait "$roh_pid"
+  kill -TERM "$roh_pid" 2>/dev/null; wait "$roh_pid"
   log "umstecken fertig $(zeit)"
 fi
 

@@ -51,6 +51,19 @@ else
   schlecht "Zugriff: vorher $(kamerazeile "$aus/zugriff-vorher.json"), nachher $(kamerazeile "$aus/zugriff-nachher.json")"
 fi
 
+# busy: keineKamera while another program streams, laeuft within 7 s of its end, nothing left open
+frei=$(cat "$aus/belegt-frei.txt" 2>/dev/null)
+if [ -n "$frei" ] && awk -v f="$frei" '
+    $2 == "zustand" && $3 == "keineKamera" && $1 < f { k = 1 }
+    $2 == "zustand" && $3 == "laeuft" && $1 >= f && !l { l = $1 }
+    $2 == "ende" { ende = ($4 == anfang && $6 == 0) }
+    $2 == "start" { anfang = $4 }
+    END { exit !(k && l && l - f <= 7 && ende) }' "$aus/belegt.log"; then
+  gut "belegt: keineKamera, dann laeuft $(awk -v f="$frei" '$3 == "laeuft" && $1 >= f { printf "%.2f", $1 - f; exit }' "$aus/belegt.log") s nach dem Ende der anderen Aufnahme"
+else
+  schlecht "belegt: $(tr '\n' ';' < "$aus/belegt.log" 2>/dev/null | cut -c1-300) frei=$frei"
+fi
+
 # unplug/replug while recording
 if [ "$zyklen" -gt 0 ]; then
   zeilen=$(grep -a "GERAET: umstecken [0-9]" "$aus/konsole.log" | tr -d '\r')
