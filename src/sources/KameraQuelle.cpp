@@ -351,12 +351,16 @@ bool KameraQuelle::zurueckgeben(const v4l2_buffer& puffer) {
     return true;
 }
 
+bool KameraQuelle::geraetWeg(short gemeldet) {
+    const int jetzt = _geraete->poll(_fd, POLLIN);
+    return jetzt < 0 || ((gemeldet | jetzt) & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+}
+
 void KameraQuelle::geraetLesbar(short ereignisse) {
     if (!_aktiv || _fd < 0) {
         return;
     }
-    const int jetzt = _geraete->poll(_fd, POLLIN);
-    if (jetzt < 0 || ((ereignisse | jetzt) & (POLLERR | POLLHUP | POLLNVAL))) {
+    if (geraetWeg(ereignisse)) {
         getrennt();
         return;
     }
@@ -422,11 +426,8 @@ void KameraQuelle::beobachterLesbar() {
         if (ereignis->aktion == "remove") {
             // Only the node in use, and only once its descriptor confirms it is gone: an idle
             // second camera, or an event that lags behind a replug, leaves the picture alone.
-            if (_fd >= 0 && knoten.knoten == _knoten) {
-                const int jetzt = _geraete->poll(_fd, POLLIN);
-                if (jetzt < 0 || (jetzt & (POLLERR | POLLHUP | POLLNVAL))) {
-                    getrennt();
-                }
+            if (_fd >= 0 && knoten.knoten == _knoten && geraetWeg()) {
+                getrennt();
             }
         } else if (ereignis->aktion == "add" || (ereignis->aktion == "change" && ks::waermekamera(knoten))) {
             // A new node, or access granted by a rule: worth a build while nothing streams, and

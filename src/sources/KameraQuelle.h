@@ -72,6 +72,8 @@ private:
     void sitzungBeenden();
     /// The open device is gone or broken: the session ends and says so.
     void getrennt();
+    /// Whether the open descriptor reports unplugging or an error, now or in `gemeldet`.
+    bool geraetWeg(short gemeldet = 0);
     void geraetLesbar(short ereignisse);
     void verarbeiten(const v4l2_buffer& puffer);
     bool zurueckgeben(const v4l2_buffer& puffer);

@@ -54,4 +54,10 @@ struct FalscherKnoten {
     static FalscherKnoten halbfertig(unsigned minor);
 };
 
+/// `k` changed by `aenderung`, for a table row that needs a node with one fault.
+inline FalscherKnoten mit(FalscherKnoten k, const std::function<void(FalscherKnoten&)>& aenderung) {
+    aenderung(k);
+    return k;
+}
+
 } // namespace glimmwarte::test

@@ -25,11 +25,6 @@ std::optional<std::string> gefunden(std::vector<FalscherKnoten> knoten, Z* zusta
     return streamend.empty() ? std::nullopt : std::optional(streamend);
 }
 
-FalscherKnoten mit(FalscherKnoten k, const std::function<void(FalscherKnoten&)>& aenderung) {
-    aenderung(k);
-    return k;
-}
-
 std::vector<std::uint8_t> erwartetesRoh(int nummer, bool vertauscht) {
     Kennzeile k;
     k.marke = vertauscht ? Kennzeile::Marke::vertauscht : Kennzeile::Marke::normal;

@@ -12,11 +12,6 @@ using K = FalscherKnoten;
 
 namespace {
 
-K mit(K k, const std::function<void(K&)>& aenderung) {
-    aenderung(k);
-    return k;
-}
-
 /// Waits until only the monitor is left open: the source let go of the device.
 void geschlossen(KameraTestbett& t) {
     EXPECT_TRUE(t.geraete->warteBis([](const Stand& s) { return s.deskriptoren == 1; }));
