@@ -1,13 +1,19 @@
 #!/bin/bash
-# Runs inside the VM (host root, read-only): gadget as the camera, feeder, udev, our tools.
-# Environment: glimm_aus (writable share), glimm_bau (build folder), glimm_roh (raw recording).
+# Runs inside the VM (host root, read-only): udev, the gadget as the camera, its feeder; then the
+# cases the host asks for, one at a time, until it asks for the end.
+# Environment: glimm_aus (writable share), glimm_bau (build folder), glimm_quelle (source tree),
+# glimm_roh (the feeder's raw recording), glimm_zyklen (unplug/replug cycles).
+# A case NAME is asked for by an empty file auftraege/NAME; it writes into NAME/ and ends with NAME/rc.
 set -u
 aus="$glimm_aus"
 bau="$glimm_bau"
-fuetterer="$aus/glimmwarte-fuetterer"
+roh="$bau/src/tools/glimmwarte-roh"
+protokoll="$bau/tests/geraet/glimmwarte-quellenprotokoll"
+fuetterer="$bau/tests/geraet/glimmwarte-fuetterer"
 log() { echo "GERAET: $*"; }
 t0=$(date +%s.%N)
 zeit() { awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN{printf "%.2f", b-a}'; }
+jetzt() { date +%s.%N; }
 
 g=/sys/kernel/config/usb_gadget/kamera
 geraet_anlegen() {
@@ -39,13 +45,7 @@ geraet_anlegen() {
   cd /
 }
 
-# the gadget's own node is the one whose device lies below the UDC
-gadgetknoten() {
-  for v in /sys/class/video4linux/video*; do
-    case "$(readlink -f "$v/device")" in *dummy_udc*) echo "/dev/$(basename "$v")"; return 0 ;; esac
-  done
-  return 1
-}
+# the camera's capture node: not the gadget's own (below the UDC), not the metadata node
 kameraknoten() {
   for v in /sys/class/video4linux/video*; do
     case "$(readlink -f "$v/device")" in *dummy_udc*) continue ;; esac
@@ -54,24 +54,30 @@ kameraknoten() {
   return 1
 }
 warte() { # SEKUNDEN BEFEHL…: until the command succeeds
-  local bis=$(( $(date +%s) + $1 )); shift
+  local bis=$(($(date +%s) + $1))
+  shift
   while ! "$@" >/dev/null 2>&1; do
     [ "$(date +%s)" -ge "$bis" ] && return 1
-    sleep 0.1
+    sleep 0.05
   done
+}
+# first line of a log after time SEIT that contains MUSTER
+zeile_nach() { awk -v m="$2" -v s="$3" '$1 > s && index($0, m) { f = 1; exit } END { exit !f }' "$1"; }
+neu_laden() { # a changed rule set, applied to the camera's node
+  udevadm control --reload
+  udevadm trigger --action=change --subsystem-match=video4linux
+  udevadm settle -t 30
 }
 
 fuetterer_pid=""
-# the feeder is started before binding and waits for the gadget's node: its own start would
-# otherwise add about a second to every plug-in under emulation
+# The feeder is started before binding and waits for the gadget's node: its own start would
+# otherwise add about a second to every plug-in under emulation.
 einstecken() {
   "$fuetterer" --warten "$glimm_roh" 2>>"$aus/fuetterer.log" &
   fuetterer_pid=$!
   sleep 0.5
-  t_bind=$(date +%s.%N)
-  echo "$t_bind binden" >> "$aus/fuetterer.log"
+  t_ein=$(jetzt)
   echo dummy_udc.0 > $g/UDC || { log "UDC binden fehlgeschlagen"; return 1; }
-  echo "$(date +%s.%N) gebunden" >> "$aus/fuetterer.log"
 }
 # Unbinding waits until the feeder has closed the node; stopping the feeder first instead
 # races its STREAMOFF against the host's running transfers in the 6.1 gadget (list corruption).
@@ -84,6 +90,95 @@ ausstecken() {
   fuetterer_pid=""
 }
 
+# The cases' logs carry the source's lines and the script's own marks, each with its time; both
+# append (>>), or one would write over the other.
+
+fall_kameras() {
+  udevadm info "$k" > kameras/udev-info.txt
+  "$roh" kameras --json > kameras/kameras.json 2> kameras/kameras.err
+}
+
+fall_aufnehmen() {
+  "$roh" aufnehmen "$aus/aufnehmen/aufnahme.yuyv" --sekunden 4 > aufnehmen/aufnehmen.out 2>&1
+}
+
+# Unplug/replug while the source runs: its states and frames, and at the start of each cycle its
+# descriptors, device mappings and memory, all in one log with the times of unplug and plug-in.
+fall_umstecken() {
+  local p=umstecken/protokoll.log
+  "$protokoll" $((30 + glimm_zyklen * 10)) "$glimm_roh" >> "$p" 2>&1 &
+  local pid=$!
+  warte 30 zeile_nach "$p" "zustand laeuft" 0 || return 1
+  local i
+  for i in $(seq "$glimm_zyklen"); do
+    sleep 1
+    echo "$(jetzt) probe $i fds $(ls /proc/$pid/fd | wc -l) abbildungen $(grep -c /dev/video /proc/$pid/maps)" \
+      "rss $(awk '/VmRSS/{print $2}' /proc/$pid/status)" >> "$p"
+    local t_aus
+    t_aus=$(jetzt)
+    echo "$t_aus aus $i" >> "$p"
+    ausstecken
+    warte 5 zeile_nach "$p" "zustand keineKamera" "$t_aus"
+    sleep 0.5
+    einstecken || return 1
+    echo "$t_ein ein $i" >> "$p"
+    warte 15 zeile_nach "$p" "zustand laeuft" "$t_ein" || log "umstecken $i: läuft nicht wieder"
+  done
+  sleep 2
+  kill -TERM "$pid"
+  wait "$pid"
+}
+
+# Access for a user whose only group is glimmtest: refused while the node is root's, granted by a
+# group rule and a change event, without replugging; then the shipped rule's uaccess tag.
+fall_zugriff() {
+  local p=zugriff/protokoll.log gid=4711
+  # a group udev can resolve, in a read-only /etc: a copy mounted over it
+  cp /etc/group /tmp/group && echo "glimmtest:x:$gid:" >> /tmp/group && mount --bind /tmp/group /etc/group
+  ls -ln "$k" > zugriff/vorher.txt
+  setpriv --reuid=65534 --regid=65534 --groups=$gid "$protokoll" 40 "$glimm_roh" >> "$p" 2>&1 &
+  local pid=$!
+  warte 20 zeile_nach "$p" "zustand keineFreigabe" 0
+  echo "$(jetzt) regel" >> "$p"
+  echo 'SUBSYSTEM=="video4linux", ATTRS{idVendor}=="2bdf", ATTRS{idProduct}=="0102", GROUP="glimmtest", MODE="0660"' \
+    > /run/udev/rules.d/70-glimmwarte-pruefstand.rules
+  neu_laden
+  ls -ln "$k" > zugriff/nachher.txt
+  warte 15 zeile_nach "$p" "zustand laeuft" 0
+  sleep 1
+  kill -TERM "$pid"
+  wait "$pid"
+  rm /run/udev/rules.d/70-glimmwarte-pruefstand.rules
+  cp "$glimm_quelle/packaging/70-glimmwarte.rules" /run/udev/rules.d/
+  neu_laden
+  udevadm info "$k" > zugriff/uaccess.txt
+  rm /run/udev/rules.d/70-glimmwarte.rules
+  neu_laden
+  umount /etc/group
+}
+
+# Busy: while another program streams the camera, our source says keineKamera (EBUSY from the
+# driver); once that program ends, the watchdog's rebuild finds the camera free.
+fall_belegt() {
+  belegt_temp() { for f in /tmp/.belegt.yuyv.*; do [ -s "$f" ] && return 0; done; return 1; }
+  "$roh" aufnehmen /tmp/belegt.yuyv --sekunden 60 > /dev/null 2>&1 &
+  local a_pid=$!
+  if ! warte 20 belegt_temp; then
+    log "belegt: die erste Aufnahme streamt nicht"
+    kill -TERM "$a_pid"
+    return 1
+  fi
+  "$protokoll" 15 "$glimm_roh" >> belegt/protokoll.log 2>&1 &
+  local p_pid=$!
+  sleep 4
+  # TERM: a background job of a script ignores INT, and the recorder keeps ignored signals ignored
+  kill -TERM "$a_pid"
+  wait "$a_pid"
+  echo "$(jetzt) frei" >> belegt/protokoll.log
+  wait "$p_pid"
+  rm -f /tmp/belegt.yuyv
+}
+
 log "gast start $(zeit)"
 # devtmpfs lacks these; bash's process substitution needs /dev/fd
 [ -e /dev/fd ] || ln -s /proc/self/fd /dev/fd
@@ -92,108 +187,50 @@ export SYSTEMD_IGNORE_CHROOT=1
 /lib/systemd/systemd-udevd --daemon
 udevadm trigger --action=add
 udevadm settle -t 30
+mkdir -p /run/udev/rules.d
 log "udev bereit $(zeit)"
 # the feeder reads its frames at every plug-in: from tmpfs, not over 9p under emulation
 cp "$glimm_roh" /tmp/quelle.yuyv && glimm_roh=/tmp/quelle.yuyv
 cp "$fuetterer" /tmp/glimmwarte-fuetterer && fuetterer=/tmp/glimmwarte-fuetterer
 geraet_anlegen || { log "Gadget anlegen fehlgeschlagen"; exit 1; }
 einstecken || exit 1
-if warte 30 kameraknoten; then
-  k="$(kameraknoten)"
-  udevadm settle -t 30
-  log "kamera $k nach $(zeit)"
-  udevadm info "$k" > "$aus/udev-info.txt"
-  cat "$aus/udev-info.txt"
-else
+if ! warte 30 kameraknoten; then
   log "kein uvcvideo-Knoten nach $(zeit)"
   dmesg | tail -40
   exit 1
 fi
+k="$(kameraknoten)"
+udevadm settle -t 30
+log "bereit: Kamera $k nach $(zeit)"
 
-"$bau/src/tools/glimmwarte-roh" kameras --json > "$aus/kameras.json" 2> "$aus/kameras.err"
-log "kameras rc=$? $(zeit)"
-cat "$aus/kameras.json" "$aus/kameras.err"
-
-"$bau/src/tools/glimmwarte-roh" aufnehmen "$aus/aufnahme.yuyv" --sekunden 4 > "$aus/aufnehmen.out" 2>&1
-log "aufnehmen rc=$? $(zeit) bytes=$(stat -c %s "$aus/aufnahme.yuyv" 2>/dev/null)"
-cat "$aus/aufnehmen.out"
-# Access through a group rule: unprivileged, with plugdev only, before and after the rule
-if [ "${glimm_zugriff:-0}" = 1 ]; then
-  gruppe=$(getent group plugdev | cut -d: -f3)
-  als_nutzer() { setpriv --reuid=65534 --regid=65534 --groups="$gruppe" "$@"; }
-  ls -l "$k" | sed 's/^/GERAET: vorher /'
-  als_nutzer "$bau/src/tools/glimmwarte-roh" kameras --json > "$aus/zugriff-vorher.json" 2>/dev/null
-  mkdir -p /run/udev/rules.d
-  echo 'SUBSYSTEM=="video4linux", ATTRS{idVendor}=="2bdf", ATTRS{idProduct}=="0102", GROUP="plugdev", MODE="0660"' \
-    > /run/udev/rules.d/70-glimmwarte-pruefstand.rules
-  udevadm control --reload
-  udevadm trigger --action=change "$k"
-  udevadm settle -t 30
-  ls -l "$k" | sed 's/^/GERAET: nachher /'
-  als_nutzer "$bau/src/tools/glimmwarte-roh" kameras --json > "$aus/zugriff-nachher.json" 2>/dev/null
-  rm /run/udev/rules.d/70-glimmwarte-pruefstand.rules
-  udevadm control --reload
-  udevadm trigger --action=change "$k"
-  udevadm settle -t 30
-  log "zugriff fertig $(zeit)"
-fi
-
-# Busy: while another program streams the camera, our source says keineKamera (EBUSY from the
-# driver); once that program ends, the watchdog's rebuild finds the camera free.
-belegt_temp() { for f in /tmp/.belegt.yuyv.*; do [ -s "$f" ] && return 0; done; return 1; }
-"$bau/src/tools/glimmwarte-roh" aufnehmen /tmp/belegt.yuyv --sekunden 60 >/dev/null 2>&1 &
-a_pid=$!
-if warte 20 belegt_temp; then
-  "$bau/tests/geraet/glimmwarte-quellenprotokoll" 15 > "$aus/belegt.log" 2>&1 &
-  p_pid=$!
-  sleep 4
-  # TERM: a background job of a script ignores INT, and the recorder keeps ignored signals ignored
-  kill -TERM "$a_pid"; wait "$a_pid" 2>/dev/null
-  date +%s.%N > "$aus/belegt-frei.txt"
-  wait "$p_pid"
-  log "belegt fertig $(zeit)"
-else
-  log "belegt: die erste Aufnahme streamt nicht"
-  kill -TERM "$a_pid"; wait "$a_pid" 2>/dev/null
-fi
-rm -f /tmp/belegt.yuyv
-
-# Unplug/replug while recording: how long until our source reports it, and runs again.
-zeile_seit() { # MUSTER SEIT: first line matching after time SEIT, as its delay in seconds
-  awk -v m="$1" -v s="$2" '$1 > s && index($0, m) { printf "%.2f", $1 - s; f=1; exit } END { exit !f }' "$aus/umstecken.log"
-}
-warte_zeile() { # MUSTER SEIT SEKUNDEN
-  local bis=$(( $(date +%s) + $3 ))
-  while ! zeile_seit "$1" "$2"; do
-    [ "$(date +%s)" -ge "$bis" ] && echo "nie" && return 1
-    sleep 0.05
+# Waiting without a process per look: bash's read on a FIFO nobody writes times out by itself.
+mkfifo /tmp/ruhe
+leerlauf_bis=$(($(date +%s) + ${glimm_leerlauf:-1200}))
+cd "$aus"
+while [ "$(date +%s)" -lt "$leerlauf_bis" ]; do
+  for a in auftraege/*; do
+    [ -e "$a" ] || continue
+    fall="${a#auftraege/}"
+    rm -f "$a"
+    [ "$fall" = ende ] && break 2
+    if ! declare -F "fall_$fall" >/dev/null; then
+      log "unbekannter Fall $fall"
+      continue
+    fi
+    mkdir -p "$fall"
+    log "$fall beginnt $(zeit)"
+    "fall_$fall" > "$fall/gast.log" 2>&1
+    echo $? > "$fall/rc"
+    # a case that lost the camera leaves it plugged in for the next
+    warte 15 kameraknoten || { ausstecken; einstecken; warte 15 kameraknoten; }
+    k="$(kameraknoten)"
+    log "$fall fertig $(zeit)"
+    leerlauf_bis=$(($(date +%s) + ${glimm_leerlauf:-1200}))
   done
-}
-zyklen="${glimm_zyklen:-0}"
-if [ "$zyklen" -gt 0 ]; then
-  : > "$aus/umstecken.log"
-  "$bau/src/tools/glimmwarte-roh" aufnehmen /tmp/umstecken.yuyv --sekunden $((20 + zyklen * 8)) \
-    2> >(while IFS= read -r z; do echo "$(date +%s.%N) $z"; done >> "$aus/umstecken.log") >/dev/null &
-  roh_pid=$!
-  warte_zeile "läuft" 0 30 >/dev/null || log "umstecken: läuft nie"
-  for i in $(seq "$zyklen"); do
-    sleep 1
-    t_aus=$(date +%s.%N)
-    ausstecken
-    weg=$(warte_zeile "Keine Wärmebildkamera" "$t_aus" 5)
-    sleep 0.5
-    einstecken
-    t_ein=$t_bind
-    warte 15 kameraknoten
-    knoten=$(awk -v a="$t_ein" -v b="$(date +%s.%N)" 'BEGIN{printf "%.2f", b-a}')
-    da=$(warte_zeile "läuft" "$t_ein" 15)
-    log "umstecken $i: keineKamera nach $weg s, Knoten nach $knoten s, laeuft nach $da s, fds $(ls /proc/$roh_pid/fd 2>/dev/null | wc -l), rss $(awk '/VmRSS/{print $2}' /proc/$roh_pid/status 2>/dev/null) kB"
-  done
-  kill -TERM "$roh_pid" 2>/dev/null; wait "$roh_pid"
-  log "umstecken fertig $(zeit)"
-fi
+  read -r -t 0.3 _ <> /tmp/ruhe
+done
 
-dmesg | grep -i -E "uvc|usb|dummy" | tail -30 > "$aus/dmesg.txt"
 ausstecken
+dmesg > "$aus/dmesg.txt"
 log "ausgesteckt $(zeit)"
 exit 0
