@@ -119,7 +119,7 @@ fall_umstecken() {
     echo "$t_aus aus $i" >> "$p"
     ausstecken
     warte 5 zeile_nach "$p" "zustand keineKamera" "$t_aus"
-    sleep 0.5
+    sleep 0.2
     einstecken || return 1
     echo "$t_ein ein $i" >> "$p"
     warte 15 zeile_nach "$p" "zustand laeuft" "$t_ein" || log "umstecken $i: läuft nicht wieder"
@@ -168,13 +168,19 @@ fall_belegt() {
     kill -TERM "$a_pid"
     return 1
   fi
-  "$protokoll" 15 "$glimm_roh" >> belegt/protokoll.log 2>&1 &
+  local p=belegt/protokoll.log
+  "$protokoll" 30 "$glimm_roh" >> "$p" 2>&1 &
   local p_pid=$!
   sleep 4
   # TERM: a background job of a script ignores INT, and the recorder keeps ignored signals ignored
   kill -TERM "$a_pid"
   wait "$a_pid"
-  echo "$(jetzt) frei" >> belegt/protokoll.log
+  local frei
+  frei=$(jetzt)
+  echo "$frei frei" >> "$p"
+  warte 15 zeile_nach "$p" "zustand laeuft" "$frei"
+  sleep 1
+  kill -TERM "$p_pid"
   wait "$p_pid"
   rm -f /tmp/belegt.yuyv
 }
