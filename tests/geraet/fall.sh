@@ -120,11 +120,11 @@ pruefe_zugriff() {
   vor=$(awk -v r="$regel" '$2 == "zustand" && $1 < r { z = $3 } END { print z }' "$p")
   nach_regel=$(nach "$p" laeuft "$regel")
   if [ "$vor" = keineFreigabe ] && ! awk -v r="$regel" '$3 == "laeuft" && $1 < r { f = 1 } END { exit !f }' "$p"; then
-    gut "ohne Regel: keineFreigabe ($(awk '{ print $3, $4, $5, $6 }' "$aus/zugriff/vorher.txt"))"
+    gut "ohne Regel: keineFreigabe, Knoten $(cat "$aus/zugriff/vorher.txt")"
   else
     schlecht "ohne Regel: Zustand ${vor:-keiner}: $(tr '\n' ';' < "$p" | cut -c1-400)"
   fi
-  if [ -n "$regel" ] && [ "$nach_regel" != nie ] && grep -q " 4711 " "$aus/zugriff/nachher.txt"; then
+  if [ -n "$regel" ] && [ "$nach_regel" != nie ] && grep -qx "0:4711 660" "$aus/zugriff/nachher.txt"; then
     gut "Gruppenregel und change-Ereignis: laeuft nach $nach_regel s, ohne Umstecken"
   else
     schlecht "Gruppenregel: laeuft nach ${nach_regel:-nie}, Knoten $(cat "$aus/zugriff/nachher.txt")"

@@ -135,7 +135,7 @@ fall_zugriff() {
   local p=zugriff/protokoll.log gid=4711
   # a group udev can resolve, in a read-only /etc: a copy mounted over it
   cp /etc/group /tmp/group && echo "glimmtest:x:$gid:" >> /tmp/group && mount --bind /tmp/group /etc/group
-  ls -ln "$k" > zugriff/vorher.txt
+  stat -c "%u:%g %a" "$k" > zugriff/vorher.txt
   setpriv --reuid=65534 --regid=65534 --groups=$gid "$protokoll" 40 "$glimm_roh" >> "$p" 2>&1 &
   local pid=$!
   warte 20 zeile_nach "$p" "zustand keineFreigabe" 0
@@ -143,7 +143,7 @@ fall_zugriff() {
   echo 'SUBSYSTEM=="video4linux", ATTRS{idVendor}=="2bdf", ATTRS{idProduct}=="0102", GROUP="glimmtest", MODE="0660"' \
     > /run/udev/rules.d/70-glimmwarte-pruefstand.rules
   neu_laden
-  ls -ln "$k" > zugriff/nachher.txt
+  stat -c "%u:%g %a" "$k" > zugriff/nachher.txt
   warte 15 zeile_nach "$p" "zustand laeuft" 0
   sleep 1
   kill -TERM "$pid"
