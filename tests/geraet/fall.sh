@@ -42,7 +42,8 @@ pruefe_bilder() { # LOG MINDESTENS
       else if (vorher) { schritt = ($5 - vorher + m) % m
         if (schritt < 1 || schritt > 3) { print "Bild " $3 ": Quelle " $5 " nach " vorher; f++ } }
       vorher = $5; alle++ }
-    END { if (laeuft && n < mindestens) { print "nur " n " Bilder nach dem letzten Start"; f++ }
+    END { if (!s) { print "die Quelle lief nie"; f++ }
+          if (laeuft && n < mindestens) { print "nur " n " Bilder nach dem letzten Start"; f++ }
           if (!f) print alle " Bilder in " s " Läufen, alle aus der Quelle, in Reihenfolge"; exit f > 0 }' "$1")
   if [ $? -eq 0 ]; then gut "$befund"; else schlecht "$(echo "$befund" | head -5 | tr '\n' ';')"; fi
 }
@@ -124,10 +125,12 @@ pruefe_zugriff() {
   else
     schlecht "ohne Regel: Zustand ${vor:-keiner}: $(tr '\n' ';' < "$p" | cut -c1-400)"
   fi
-  if [ -n "$regel" ] && [ "$nach_regel" != nie ] && grep -qx "0:4711 660" "$aus/zugriff/nachher.txt"; then
+  # the change event, not a later retry, must bring it: within 3 s of the rule
+  if [ -n "$regel" ] && [ "$nach_regel" != nie ] && awk -v d="$nach_regel" 'BEGIN { exit !(d <= 3) }' &&
+    grep -qx "0:4711 660" "$aus/zugriff/nachher.txt"; then
     gut "Gruppenregel und change-Ereignis: laeuft nach $nach_regel s, ohne Umstecken"
   else
-    schlecht "Gruppenregel: laeuft nach ${nach_regel:-nie}, Knoten $(cat "$aus/zugriff/nachher.txt")"
+    schlecht "Gruppenregel: laeuft nach ${nach_regel:-nie} s, Knoten $(cat "$aus/zugriff/nachher.txt")"
   fi
   pruefe_bilder "$p" 5
   pruefe_ende "$p"
