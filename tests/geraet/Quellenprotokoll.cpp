@@ -1,8 +1,8 @@
 // glimmwarte-quellenprotokoll SEKUNDEN [QUELLE.yuyv]: runs the live camera source for that long,
-// or until TERM or INT, and logs every state and frame with the wall-clock time, so that the device rig can
-// measure how soon the source follows the camera. With the feeder's recording, each frame names the frame of
-// it that it equals byte for byte (from 1; 0 for none). At the end its descriptors and device
-// mappings, to show leaks.
+// or until TERM or INT, and logs every state and frame with the wall-clock time, so that the device
+// rig can measure how soon the source follows the camera. Given the feeder's recording, each frame
+// names the frame of it that it equals byte for byte (from 1; 0 for none). At the end, its
+// descriptors and device mappings, to show leaks.
 
 #include "sources/KameraQuelle.h"
 

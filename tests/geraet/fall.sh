@@ -20,6 +20,8 @@ nach() { # LOG ZUSTAND SEIT
   awk -v z="$2" -v s="$3" '$2 == "zustand" && $3 == z && $1 > s { printf "%.2f", $1 - s; f = 1; exit }
     END { if (!f) printf "nie" }' "$1"
 }
+# Whether a delay (or "nie") is at most SEKUNDEN.
+binnen() { [ "$1" != nie ] && awk -v d="$1" -v g="$2" 'BEGIN { exit !(d <= g) }'; } # DELAY SEKUNDEN
 # Descriptors at the end as at the start and no device mapping left: nothing leaked.
 pruefe_ende() { # LOG
   if awk '$2 == "start" { a = $4 } $2 == "ende" { e = ($4 == a && $6 == 0); f = 1 } END { exit !(f && e) }' "$1"; then
@@ -89,11 +91,11 @@ pruefe_umstecken() {
     weg=$(nach "$p" keineKamera "$(awk -v i="$i" '$2 == "aus" && $3 == i { print $1 }' "$p")")
     da=$(nach "$p" laeuft "$(awk -v i="$i" '$2 == "ein" && $3 == i { print $1 }' "$p")")
     echo "  Zyklus $i: keineKamera nach $weg s, laeuft nach $da s"
-    if [ "$weg" = nie ] || awk -v w="$weg" 'BEGIN { exit !(w > 1) }'; then
+    if ! binnen "$weg" 1; then
       schlecht "Zyklus $i: keineKamera nach $weg s, mehr als 1 s nach dem Ausstecken"
       langsam=1
     fi
-    if [ "$da" = nie ] || awk -v d="$da" 'BEGIN { exit !(d > 3) }'; then
+    if ! binnen "$da" 3; then
       schlecht "Zyklus $i: laeuft nach $da s, mehr als 3 s nach dem Einstecken"
       langsam=1
     fi
@@ -126,7 +128,7 @@ pruefe_zugriff() {
     schlecht "ohne Regel: Zustand ${vor:-keiner}: $(tr '\n' ';' < "$p" | cut -c1-400)"
   fi
   # the change event, not a later retry, must bring it: within 3 s of the rule
-  if [ -n "$regel" ] && [ "$nach_regel" != nie ] && awk -v d="$nach_regel" 'BEGIN { exit !(d <= 3) }' &&
+  if [ -n "$regel" ] && binnen "$nach_regel" 3 &&
     grep -qx "0:4711 660" "$aus/zugriff/nachher.txt"; then
     gut "Gruppenregel und change-Ereignis: laeuft nach $nach_regel s, ohne Umstecken"
   else
@@ -152,7 +154,7 @@ pruefe_belegt() {
   else
     schlecht "während die andere Aufnahme streamt: $(tr '\n' ';' < "$p" | cut -c1-400)"
   fi
-  if [ "$da" != nie ] && awk -v d="$da" 'BEGIN { exit !(d <= 7) }'; then
+  if binnen "$da" 7; then
     gut "laeuft $da s nach dem Ende der anderen Aufnahme"
   else
     schlecht "laeuft nach $da s, nicht binnen 7 s nach dem Ende der anderen Aufnahme"

@@ -212,7 +212,7 @@ log "bereit: Kamera $k nach $(zeit)"
 # Waiting without a process per look: bash's read on a FIFO nobody writes times out by itself.
 mkfifo /tmp/ruhe
 leerlauf_bis=$(($(date +%s) + ${glimm_leerlauf:-1200}))
-cd "$aus"
+cd "$aus" || exit 1
 while [ "$(date +%s)" -lt "$leerlauf_bis" ]; do
   for a in auftraege/*; do
     [ -e "$a" ] || continue
