@@ -27,7 +27,7 @@ rm -rf "$ziel/kern" "$ziel/hcd" "$ziel/initrd" "$ziel/stempel"
 mkdir -p "$ziel/deb"
 deb="$(ls "$ziel"/deb/linux-image-"$abi"_"$v_kopf"_amd64.deb 2>/dev/null || true)"
 if [ -z "$deb" ]; then
-  (cd "$ziel/deb" && apt-get download "linux-image-$abi=$v_kopf" 2>/dev/null)
+  (cd "$ziel/deb" && apt-get download -q "linux-image-$abi=$v_kopf") || { echo "Kernel nicht ladbar: linux-image-$abi=$v_kopf" >&2; exit 1; }
   deb="$(ls "$ziel"/deb/linux-image-"$abi"_*_amd64.deb)"
 fi
 dpkg-deb -x "$deb" "$ziel/kern"
