@@ -10,6 +10,10 @@ bau="$glimm_bau"
 roh="$bau/src/tools/glimmwarte-roh"
 protokoll="$bau/tests/geraet/glimmwarte-quellenprotokoll"
 fuetterer="$bau/tests/geraet/glimmwarte-fuetterer"
+# The guest's own files: /tmp is the host's, read-only, as the build may live below it.
+platz=/run/gast
+mkdir -p "$platz"
+export TMPDIR="$platz"
 log() { echo "GERAET: $*"; }
 t0=$(date +%s.%N)
 zeit() { awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN{printf "%.2f", b-a}'; }
@@ -134,7 +138,7 @@ fall_umstecken() {
 fall_zugriff() {
   local p=zugriff/protokoll.log gid=4711
   # a group udev can resolve, in a read-only /etc: a copy mounted over it
-  cp /etc/group /tmp/group && echo "glimmtest:x:$gid:" >> /tmp/group && mount --bind /tmp/group /etc/group
+  cp /etc/group $platz/group && echo "glimmtest:x:$gid:" >> $platz/group && mount --bind $platz/group /etc/group
   stat -c "%u:%g %a" "$k" > zugriff/vorher.txt
   setpriv --reuid=65534 --regid=65534 --groups=$gid "$protokoll" 40 "$glimm_roh" >> "$p" 2>&1 &
   local pid=$!
@@ -160,8 +164,8 @@ fall_zugriff() {
 # Busy: while another program streams the camera, our source says keineKamera (EBUSY from the
 # driver); once that program ends, the watchdog's rebuild finds the camera free.
 fall_belegt() {
-  belegt_temp() { for f in /tmp/.belegt.yuyv.*; do [ -s "$f" ] && return 0; done; return 1; }
-  "$roh" aufnehmen /tmp/belegt.yuyv --sekunden 60 > /dev/null 2>&1 &
+  belegt_temp() { for f in $platz/.belegt.yuyv.*; do [ -s "$f" ] && return 0; done; return 1; }
+  "$roh" aufnehmen $platz/belegt.yuyv --sekunden 60 > /dev/null 2>&1 &
   local a_pid=$!
   if ! warte 20 belegt_temp; then
     log "belegt: die erste Aufnahme streamt nicht"
@@ -182,11 +186,11 @@ fall_belegt() {
   sleep 1
   kill -TERM "$p_pid"
   wait "$p_pid"
-  rm -f /tmp/belegt.yuyv
+  rm -f $platz/belegt.yuyv
 }
 
 log "gast start $(zeit)"
-# devtmpfs lacks these; bash's process substitution needs /dev/fd
+# devtmpfs lacks /dev/fd, which shells and tools expect
 [ -e /dev/fd ] || ln -s /proc/self/fd /dev/fd
 # udevadm refuses to trigger inside a chroot otherwise
 export SYSTEMD_IGNORE_CHROOT=1
@@ -196,8 +200,8 @@ udevadm settle -t 30
 mkdir -p /run/udev/rules.d
 log "udev bereit $(zeit)"
 # the feeder reads its frames at every plug-in: from tmpfs, not over 9p under emulation
-cp "$glimm_roh" /tmp/quelle.yuyv && glimm_roh=/tmp/quelle.yuyv
-cp "$fuetterer" /tmp/glimmwarte-fuetterer && fuetterer=/tmp/glimmwarte-fuetterer
+cp "$glimm_roh" $platz/quelle.yuyv && glimm_roh=$platz/quelle.yuyv
+cp "$fuetterer" $platz/glimmwarte-fuetterer && fuetterer=$platz/glimmwarte-fuetterer
 geraet_anlegen || { log "Gadget anlegen fehlgeschlagen"; exit 1; }
 einstecken || exit 1
 if ! warte 30 kameraknoten; then
@@ -210,7 +214,7 @@ udevadm settle -t 30
 log "bereit: Kamera $k nach $(zeit)"
 
 # Waiting without a process per look: bash's read on a FIFO nobody writes times out by itself.
-mkfifo /tmp/ruhe
+mkfifo $platz/ruhe
 leerlauf_bis=$(($(date +%s) + ${glimm_leerlauf:-1200}))
 cd "$aus" || exit 1
 while [ "$(date +%s)" -lt "$leerlauf_bis" ]; do
@@ -233,7 +237,7 @@ while [ "$(date +%s)" -lt "$leerlauf_bis" ]; do
     log "$fall fertig $(zeit)"
     leerlauf_bis=$(($(date +%s) + ${glimm_leerlauf:-1200}))
   done
-  read -r -t 0.3 _ <> /tmp/ruhe
+  read -r -t 0.3 _ <> $platz/ruhe
 done
 
 ausstecken
