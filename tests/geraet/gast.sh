@@ -112,7 +112,11 @@ fall_umstecken() {
   local p=umstecken/protokoll.log
   "$protokoll" $((30 + glimm_zyklen * 10)) "$glimm_roh" >> "$p" 2>&1 &
   local pid=$!
-  warte 30 zeile_nach "$p" "zustand laeuft" 0 || return 1
+  if ! warte 30 zeile_nach "$p" "zustand laeuft" 0; then
+    kill -TERM "$pid"
+    wait "$pid"
+    return 1
+  fi
   local i
   for i in $(seq "$glimm_zyklen"); do
     sleep 1
@@ -124,7 +128,7 @@ fall_umstecken() {
     ausstecken
     warte 5 zeile_nach "$p" "zustand keineKamera" "$t_aus"
     sleep 0.2
-    einstecken || return 1
+    einstecken || break
     echo "$t_ein ein $i" >> "$p"
     warte 15 zeile_nach "$p" "zustand laeuft" "$t_ein" || log "umstecken $i: läuft nicht wieder"
   done
@@ -133,7 +137,7 @@ fall_umstecken() {
   wait "$pid"
 }
 
-# Access for a user whose only group is glimmtest: refused while the node is root's, granted by a
+# Access for a user whose only group is glimmtest: refused while the node is root's and the video group's, granted by a
 # group rule and a change event, without replugging; then the shipped rule's uaccess tag.
 fall_zugriff() {
   local p=zugriff/protokoll.log gid=4711
