@@ -137,8 +137,9 @@ fall_umstecken() {
   wait "$pid"
 }
 
-# Access for a user whose only group is glimmtest: refused while the node is root's and the video group's, granted by a
-# group rule and a change event, without replugging; then the shipped rule's uaccess tag.
+# Access for a user whose only group is glimmtest: refused while the node is root's and the video
+# group's, granted by a group rule and a change event, without replugging; then the shipped rule's
+# uaccess tag.
 fall_zugriff() {
   local p=zugriff/protokoll.log gid=4711
   # a group udev can resolve, in a read-only /etc: a copy mounted over it
