@@ -177,8 +177,10 @@ until [ -f "$aus/$fall/rc" ]; do
   [ "$(date +%s)" -lt "$bis" ] || scheitern "$fall nicht fertig nach ${GERAET_FALLZEIT:-500} s"
   sleep 0.2
 done
-echo "$fall im Gast: $(($(date +%s) - beginn)) s, rc=$(cat "$aus/$fall/rc")"
+rc=$(cat "$aus/$fall/rc")
+echo "$fall im Gast: $(($(date +%s) - beginn)) s"
 if [ -s "$aus/$fall/gast.log" ]; then sed 's/^/  Gast: /' "$aus/$fall/gast.log" | tail -20; fi
+[ "$rc" = 0 ] || schlecht "der letzte Schritt im Gast endete mit $rc"
 "pruefe_$fall"
 if [ "$fehler" -gt 0 ]; then
   echo "$fehler Prüfungen fehlgeschlagen"
