@@ -142,17 +142,24 @@ void streamingAnfrage(Zustand& z, const usb_ctrlrequest& a) {
     }
 }
 
+// What reading a control gives: its default, range and step, and its size in bytes.
+struct Bereich {
+    std::int32_t vorgabe, kleinst, groesst, schritt;
+    int laenge;
+};
+
 // Camera terminal and processing unit: every advertised control reads and writes within 0..255.
 void steuerAnfrage(Zustand& z, const usb_ctrlrequest& a) {
     const int einheit = a.wIndex >> 8;
     const int satz = a.wValue >> 8;
     const int schluessel = einheit << 8 | satz;
-    // CT_AE_MODE: a bitmap of modes, 2 = automatic
-    const bool belichtungsart = einheit == 1 && satz == UVC_CT_AE_MODE_CONTROL;
     if (einheit == 0) {
         ablehnen(z); // interface requests such as the error code are not needed
         return;
     }
+    // CT_AE_MODE: a one-byte bitmap of modes, of which only 2 = automatic is offered
+    const Bereich b =
+        einheit == 1 && satz == UVC_CT_AE_MODE_CONTROL ? Bereich{2, 2, 2, 2, 1} : Bereich{128, 0, 255, 1, 2};
     switch (a.bRequest) {
     case UVC_SET_CUR:
         z.offenerSatz = satz;
@@ -161,26 +168,26 @@ void steuerAnfrage(Zustand& z, const usb_ctrlrequest& a) {
         return;
     case UVC_GET_CUR: {
         auto it = z.werte.find(schluessel);
-        wertAntworten(z, it != z.werte.end() ? it->second : (belichtungsart ? 2 : 128), a.wLength);
+        wertAntworten(z, it != z.werte.end() ? it->second : b.vorgabe, a.wLength);
         return;
     }
     case UVC_GET_DEF:
-        wertAntworten(z, belichtungsart ? 2 : 128, a.wLength);
+        wertAntworten(z, b.vorgabe, a.wLength);
         return;
     case UVC_GET_MIN:
-        wertAntworten(z, belichtungsart ? 2 : 0, a.wLength);
+        wertAntworten(z, b.kleinst, a.wLength);
         return;
     case UVC_GET_MAX:
-        wertAntworten(z, belichtungsart ? 2 : 255, a.wLength);
+        wertAntworten(z, b.groesst, a.wLength);
         return;
     case UVC_GET_RES:
-        wertAntworten(z, belichtungsart ? 2 : 1, a.wLength);
+        wertAntworten(z, b.schritt, a.wLength);
         return;
     case UVC_GET_INFO:
         wertAntworten(z, 3, 1);
         return;
     case UVC_GET_LEN:
-        wertAntworten(z, belichtungsart ? 1 : 2, 2);
+        wertAntworten(z, b.laenge, 2);
         return;
     default:
         ablehnen(z);
