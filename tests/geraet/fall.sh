@@ -171,12 +171,8 @@ vm_laeuft || scheitern "die VM läuft nicht (geraet_start?)"
 rm -rf "${aus:?}/$fall"
 beginn=$(date +%s)
 : > "$aus/auftraege/$fall"
-bis=$((beginn + ${GERAET_FALLZEIT:-500}))
-until [ -f "$aus/$fall/rc" ]; do
-  vm_laeuft || scheitern "die VM endete während $fall"
-  [ "$(date +%s)" -lt "$bis" ] || scheitern "$fall nicht fertig nach ${GERAET_FALLZEIT:-500} s"
-  sleep 0.2
-done
+warte_auf_gast "${GERAET_FALLZEIT:-500}" "während $fall" "$fall nicht fertig nach ${GERAET_FALLZEIT:-500} s" \
+  test -f "$aus/$fall/rc"
 rc=$(cat "$aus/$fall/rc")
 echo "$fall im Gast: $(($(date +%s) - beginn)) s"
 if [ -s "$aus/$fall/gast.log" ]; then sed 's/^/  Gast: /' "$aus/$fall/gast.log" | tail -20; fi

@@ -67,6 +67,11 @@ warte() { # SEKUNDEN BEFEHL…: until the command succeeds
 }
 # first line of a log after time SEIT that contains MUSTER
 zeile_nach() { awk -v m="$2" -v s="$3" '$1 > s && index($0, m) { f = 1; exit } END { exit !f }' "$1"; }
+# TERM: a background job of a script ignores INT, and the recorder keeps ignored signals ignored
+beenden() { # PID: ends a program started here and gives its exit status
+  kill -TERM "$1"
+  wait "$1"
+}
 neu_laden() { # a changed rule set, applied to the camera's node
   udevadm control --reload
   udevadm trigger --action=change --subsystem-match=video4linux
@@ -113,8 +118,7 @@ fall_umstecken() {
   "$protokoll" $((30 + glimm_zyklen * 10)) "$glimm_roh" >> "$p" 2>&1 &
   local pid=$!
   if ! warte 30 zeile_nach "$p" "zustand laeuft" 0; then
-    kill -TERM "$pid"
-    wait "$pid"
+    beenden "$pid"
     return 1
   fi
   local i
@@ -133,8 +137,7 @@ fall_umstecken() {
     warte 15 zeile_nach "$p" "zustand laeuft" "$t_ein" || log "umstecken $i: läuft nicht wieder"
   done
   sleep 2
-  kill -TERM "$pid"
-  wait "$pid"
+  beenden "$pid"
 }
 
 # Access for a user whose only group is glimmtest: refused while the node is root's and the video
@@ -155,8 +158,7 @@ fall_zugriff() {
   stat -c "%u:%g %a" "$k" > zugriff/nachher.txt
   warte 15 zeile_nach "$p" "zustand laeuft" 0
   sleep 1
-  kill -TERM "$pid"
-  wait "$pid"
+  beenden "$pid"
   rm /run/udev/rules.d/70-glimmwarte-pruefstand.rules
   cp "$glimm_quelle/packaging/70-glimmwarte.rules" /run/udev/rules.d/
   neu_laden
@@ -174,23 +176,20 @@ fall_belegt() {
   local a_pid=$!
   if ! warte 20 belegt_temp; then
     log "belegt: die erste Aufnahme streamt nicht"
-    kill -TERM "$a_pid"
+    beenden "$a_pid"
     return 1
   fi
   local p=belegt/protokoll.log
   "$protokoll" 30 "$glimm_roh" >> "$p" 2>&1 &
   local p_pid=$!
   sleep 4
-  # TERM: a background job of a script ignores INT, and the recorder keeps ignored signals ignored
-  kill -TERM "$a_pid"
-  wait "$a_pid"
+  beenden "$a_pid"
   local frei
   frei=$(jetzt)
   echo "$frei frei" >> "$p"
   warte 15 zeile_nach "$p" "zustand laeuft" "$frei"
   sleep 1
-  kill -TERM "$p_pid"
-  wait "$p_pid"
+  beenden "$p_pid"
   rm -f $platz/belegt.yuyv
 }
 

@@ -11,3 +11,14 @@ scheitern() {
   gastzeilen
   exit 1
 }
+# Until BEFEHL holds, while the VM runs; otherwise fails, saying when the VM ended (WANN) or what
+# did not happen within SEKUNDEN (WAS).
+warte_auf_gast() { # SEKUNDEN WANN WAS BEFEHL…
+  local bis=$(($(date +%s) + $1)) wann="$2" was="$3"
+  shift 3
+  until "$@"; do
+    vm_laeuft || scheitern "die VM endete $wann"
+    [ "$(date +%s)" -lt "$bis" ] || scheitern "$was"
+    sleep 0.2
+  done
+}

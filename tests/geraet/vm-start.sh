@@ -42,11 +42,7 @@ setsid timeout "${GERAET_ZEIT:-3600}" qemu-system-x86_64 -accel tcg -cpu max -sm
   < /dev/null > "$konsole" 2>&1 &
 echo $! > "$pidfile"
 
-bis=$(($(date +%s) + ${GERAET_BOOTZEIT:-300}))
-until grep -aq "GERAET: bereit" "$konsole"; do
-  vm_laeuft || scheitern "die VM endete beim Start"
-  [ "$(date +%s)" -lt "$bis" ] || scheitern "die Kamera erschien nicht in ${GERAET_BOOTZEIT:-300} s"
-  sleep 0.5
-done
+warte_auf_gast "${GERAET_BOOTZEIT:-300}" "beim Start" "die Kamera erschien nicht in ${GERAET_BOOTZEIT:-300} s" \
+  grep -aq "GERAET: bereit" "$konsole"
 gastzeilen
 echo "VM bereit nach $(($(date +%s) - beginn)) s"
