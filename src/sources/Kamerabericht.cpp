@@ -64,11 +64,9 @@ std::string Kamerabericht::rat(const std::vector<Kamerabericht>& berichte) {
                regel +
                "\nanlegen (Glimmwarte liefert sie als packaging/70-glimmwarte.rules mit), dann „udevadm "
                "control --reload-rules“ und „udevadm trigger --action=change --subsystem-match=video4linux“ "
-               "ausführen; ein laufendes Glimmwarte findet die Kamera danach ohne neues Einstecken. Die "
-               "Regel "
-               "gibt dem Benutzer Zugriff, der an diesem Rechner vor dem Bildschirm angemeldet ist, nicht "
-               "einer "
-               "Anmeldung über SSH.";
+               "ausführen; ein laufendes Glimmwarte findet die Kamera danach ohne neues Einstecken. "
+               "Die Regel gibt dem Benutzer Zugriff, der an diesem Rechner vor dem Bildschirm angemeldet "
+               "ist, nicht einer Anmeldung über SSH.";
     }
     return "Die Wärmebildkamera " + kamera->knoten.knoten +
            " bietet 256 × 196 weder in YUYV noch in UYVY an.";
