@@ -31,22 +31,25 @@ pruefe_ende() { # LOG
   fi
 }
 # Every frame byte-equal to a frame of the feeder, in its order (looping, none twice, at most two
-# skipped in a row), from MINDESTENS frames on after each "laeuft".
-pruefe_bilder() { # LOG MINDESTENS
+# skipped in a row), from MINDESTENS frames on after each "laeuft"; at most LUECKEN skipped in all.
+pruefe_bilder() { # LOG MINDESTENS [LUECKEN]
   local m
   m=$(($(stat -c %s "$aus/szene.yuyv") / 100352))
   local befund
-  befund=$(awk -v m="$m" -v mindestens="$2" '
+  befund=$(awk -v m="$m" -v mindestens="$2" -v erlaubt="${3:--1}" '
     $2 == "zustand" { if (laeuft && n < mindestens) { print "nur " n " Bilder nach dem " s ". Start"; f++ }
                       laeuft = ($3 == "laeuft"); if (laeuft) { s++; n = 0; vorher = 0 } }
     $2 == "bild" { n++
       if ($5 == 0) { print "Bild " $3 " ist keines der Quelle"; f++ }
       else if (vorher) { schritt = ($5 - vorher + m) % m
-        if (schritt < 1 || schritt > 3) { print "Bild " $3 ": Quelle " $5 " nach " vorher; f++ } }
+        if (schritt < 1 || schritt > 3) { print "Bild " $3 ": Quelle " $5 " nach " vorher; f++ }
+        else luecken += schritt - 1 }
       vorher = $5; alle++ }
     END { if (!s) { print "die Quelle lief nie"; f++ }
           if (laeuft && n < mindestens) { print "nur " n " Bilder nach dem letzten Start"; f++ }
-          if (!f) print alle " Bilder in " s " Läufen, alle aus der Quelle, in Reihenfolge"; exit f > 0 }' "$1")
+          if (erlaubt >= 0 && luecken > erlaubt) { print luecken " Bilder der Quelle übersprungen, erlaubt " erlaubt; f++ }
+          if (!f) print alle " Bilder in " s " Läufen, alle aus der Quelle, in Reihenfolge, " luecken " übersprungen"
+          exit f > 0 }' "$1")
   if [ $? -eq 0 ]; then gut "$befund"; else schlecht "$(echo "$befund" | head -5 | tr '\n' ';')"; fi
 }
 
@@ -72,11 +75,18 @@ pruefe_kameras() {
 }
 
 pruefe_aufnehmen() {
-  local befund
-  if befund=$("$hier/pruefe-aufnahme.sh" "$aus/aufnehmen/aufnahme.yuyv" "$aus/szene.yuyv" 85 110 2 2>&1); then
-    gut "$befund"
+  local a="$aus/aufnehmen/aufnahme.yuyv" n
+  n=$(($(stat -c %s "$a" 2>/dev/null || echo 0) / 100352))
+  if [ "$n" -ge 85 ] && [ "$n" -le 110 ]; then
+    gut "aufnehmen: $n Bilder in 4 s"
   else
-    schlecht "aufnehmen: $befund"
+    schlecht "aufnehmen: $n Bilder in 4 s, erwartet 85…110"
+  fi
+  local nummern="$aus/aufnehmen/bilder.log"
+  if "$hier/bildnummern.sh" "$a" "$aus/szene.yuyv" > "$nummern" 2> "$nummern.fehler"; then
+    pruefe_bilder "$nummern" 85 2
+  else
+    schlecht "aufnehmen: $(cat "$nummern.fehler")"
   fi
 }
 
