@@ -34,6 +34,13 @@ QSize Umbruchtext::minimumSizeHint() const {
     return {std::min(ueblich.width(), schmal), ueblich.height()};
 }
 
+QSize Umbruchtext::sizeHint() const {
+    // As wide as the whole text on one line: a layout narrows it to the room there is, and it
+    // wraps there, instead of wrapping at a width of its own choosing.
+    const int breite = fontMetrics().horizontalAdvance(_voll) + width() - contentsRect().width() + 1;
+    return {breite, heightForWidth(breite)};
+}
+
 void Umbruchtext::resizeEvent(QResizeEvent* e) {
     QLabel::resizeEvent(e);
     einpassen();
@@ -46,7 +53,9 @@ void Umbruchtext::einpassen() {
     if (breite > 0) {
         for (QString& wort : woerter) {
             if (masse.horizontalAdvance(wort) > breite) {
-                wort = masse.elidedText(wort, Qt::ElideMiddle, breite);
+                // Joined after the ellipsis, or the line would break there and part the halves.
+                wort = masse.elidedText(wort, Qt::ElideMiddle, breite)
+                           .replace(QChar(0x2026), QStringLiteral("\u2026\u2060"));
             }
         }
     }

@@ -19,6 +19,7 @@ public:
     QString voll() const { return _voll; }
 
     QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
