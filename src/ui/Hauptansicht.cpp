@@ -38,7 +38,7 @@ QFrame* trennlinie(QFrame::Shape form, QWidget* eltern) {
     return linie;
 }
 
-/// Seconds the last message stays over the picture.
+/// How long the last message stays over the picture.
 constexpr int meldungDauerMs = 6000;
 
 /// "jetzt" and "vor 10 s" over the waterfall: small white text on black at 50 %.
@@ -117,11 +117,11 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
     _leiste->setWidgetResizable(true);
     _leiste->setFrameShape(QFrame::NoFrame);
     _leiste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _leiste->setFixedWidth(_seitenleiste->width());
+    _leiste->setFixedWidth(Seitenleiste::breite);
     _leiste->setMinimumHeight(0);
     QScrollBar* balken = _leiste->verticalScrollBar();
     connect(balken, &QScrollBar::rangeChanged, this, [this, balken](int von, int bis) {
-        _leiste->setFixedWidth(_seitenleiste->width() + (bis > von ? balken->sizeHint().width() : 0));
+        _leiste->setFixedWidth(Seitenleiste::breite + (bis > von ? balken->sizeHint().width() : 0));
     });
 
     auto* zeile = new QHBoxLayout(this);

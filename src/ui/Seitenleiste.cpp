@@ -121,7 +121,7 @@ Seitenleiste::Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent,
                            std::function<QDateTime()> wanduhr)
     : QWidget(parent), _studio(studio), _befehle(befehle), _wanduhr(std::move(wanduhr)) {
     setObjectName(QStringLiteral("seitenleiste"));
-    setFixedWidth(270);
+    setFixedWidth(breite);
     auto* spalte = new QVBoxLayout(this);
     spalte->addWidget(waermeBauen());
     spalte->addWidget(new Werkzeugbereich(studio, this));

@@ -44,6 +44,9 @@ class Seitenleiste : public QWidget {
     Q_OBJECT
 
 public:
+    /// The column's width; a scroll bar comes beside it.
+    static constexpr int breite = 270;
+
     /// `wanduhr` is the wall time the recording's start is measured against.
     Seitenleiste(
         Studio& studio, Befehle& befehle, QWidget* parent = nullptr,
