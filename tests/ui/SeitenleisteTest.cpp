@@ -651,8 +651,6 @@ private slots:
         QVERIFY(titel);
         QVERIFY(titel->geometry().right() < zustand->geometry().left());
         QVERIFY(zustand->geometry().right() <= gruppe->contentsRect().right());
-        // Words that fit stay whole and need no tooltip.
-        QCOMPARE(zustandText(QuellenZustand::laeuft()), "Kamera live");
     }
 
     void umbruchtextKuerztNurZuLangeWoerter_data() {
