@@ -4,62 +4,29 @@
 <context>
     <name>Palette</name>
     <message>
-        <location filename="../src/ui/Seitenleiste.cpp" line="+44"/>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+40"/>
         <source>Eisen</source>
         <translation>Iron</translation>
     </message>
     <message>
         <location line="+0"/>
-        <source>Weiss heiss</source>
+        <source>Weiß heiß</source>
         <translation>White Hot</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Schwarz heiss</source>
-        <translation>Black Hot</translation>
+        <source>Regenbogen</source>
+        <translation>Rainbow</translation>
     </message>
     <message>
         <location line="+0"/>
-        <source>Regenbogen</source>
-        <translation>Rainbow</translation>
+        <source>Schwarz heiß</source>
+        <translation>Black Hot</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Inferno</source>
         <translation>Inferno</translation>
-    </message>
-</context>
-<context>
-    <name>Seitenleiste</name>
-    <message>
-        <location line="+50"/>
-        <source>sucht …</source>
-        <translation>searching…</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>keine Kamera</source>
-        <translation>no camera</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>kein Zugriff</source>
-        <translation>no access</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>falscher Modus</source>
-        <translation>wrong mode</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Kamera live</source>
-        <translation>camera live</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>%1 %</source>
-        <translation>%1%</translation>
     </message>
 </context>
 <context>
@@ -91,37 +58,9 @@
     </message>
 </context>
 <context>
-    <name>Werkzeugbereich</name>
-    <message>
-        <location filename="../src/ui/Werkzeugbereich.cpp" line="+40"/>
-        <source>Bezug steht</source>
-        <translation>Reference set</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Bezug wird aufgenommen …</source>
-        <translation>Taking reference…</translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Stapelt die Bilder auf 512 × 384: weniger Rauschen, Ruhiges wird feiner. Bewegtes übernimmt sofort den neuen Wert. Gestapelt: </source>
-        <translation>Stacks the frames at 512 × 384: less noise, still parts get finer. Moving parts take the new value at once. Stacked: </translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Je wärmer unter dem Fadenkreuz, desto höher der Ton (180–1440 Hz). Ohne Maus im Bild gilt die Bildmitte.</source>
-        <translation>The warmer under the crosshair, the higher the tone (180–1440 Hz). Without the mouse in the picture, the center counts.</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source> Jetzt %1 Hz.</source>
-        <translation> Now %1 Hz.</translation>
-    </message>
-</context>
-<context>
     <name>glimmwarte::Befehle</name>
     <message>
-        <location filename="../src/ui/Befehle.cpp" line="+10"/>
+        <location filename="../src/ui/Befehle.cpp" line="+12"/>
         <source>Rohaufnahme öffnen …</source>
         <translation>Open Raw Recording…</translation>
     </message>
@@ -161,12 +100,12 @@
         <translation>Show Folder in File Manager</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+17"/>
         <source>Video stoppen</source>
         <translation>Stop Video</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+3"/>
         <source>Video aufnehmen</source>
         <translation>Record Video</translation>
     </message>
@@ -197,7 +136,7 @@
 <context>
     <name>glimmwarte::Hauptansicht</name>
     <message>
-        <location filename="../src/ui/Hauptansicht.cpp" line="+74"/>
+        <location filename="../src/ui/Hauptansicht.cpp" line="+102"/>
         <source>jetzt</source>
         <translation>now</translation>
     </message>
@@ -210,12 +149,12 @@
 <context>
     <name>glimmwarte::Hauptfenster</name>
     <message>
-        <location filename="../src/ui/Hauptfenster.cpp" line="+24"/>
+        <location filename="../src/ui/Hauptfenster.cpp" line="+23"/>
         <source>Werkzeugleiste</source>
         <translation>Toolbar</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+16"/>
         <source>Datei</source>
         <translation>File</translation>
     </message>
@@ -230,17 +169,12 @@
         <translation>Help</translation>
     </message>
     <message>
-        <location line="+18"/>
-        <source>Über Glimmwarte</source>
-        <translation>About Glimmwarte</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+19"/>
         <source>&lt;b&gt;Glimmwarte %1&lt;/b&gt;&lt;p&gt;Zeigt das Live-Bild einer HIKMICRO-USB-Wärmebildkamera.&lt;/p&gt;&lt;p&gt;Freie Software unter der GNU General Public License, Version 3 oder später.&lt;/p&gt;</source>
         <translation>&lt;b&gt;Glimmwarte %1&lt;/b&gt;&lt;p&gt;Shows the live picture of a HIKMICRO USB thermal camera.&lt;/p&gt;&lt;p&gt;Free software under the GNU General Public License, version 3 or later.&lt;/p&gt;</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+17"/>
         <source>Rohaufnahme von Glimmwarte (.yuyv) wählen</source>
         <translation>Choose a Glimmwarte Raw Recording (.yuyv)</translation>
     </message>
@@ -253,7 +187,7 @@
 <context>
     <name>glimmwarte::Seitenleiste</name>
     <message>
-        <location filename="../src/ui/Seitenleiste.cpp" line="+53"/>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+120"/>
         <source>Wärme</source>
         <translation>Heat</translation>
     </message>
@@ -273,12 +207,7 @@
         <translation>Recording</translation>
     </message>
     <message>
-        <location line="+6"/>
-        <source>Foto</source>
-        <translation>Photo</translation>
-    </message>
-    <message>
-        <location line="+35"/>
+        <location line="+44"/>
         <source>Rohdaten mitschreiben</source>
         <translation>Record Raw Data</translation>
     </message>
@@ -288,12 +217,7 @@
         <translation>Also saves every camera frame with its metadata line (.yuyv, about 150 MB per minute). Glimmwarte can play them back later.</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <source>Ablage zeigen</source>
-        <translation>Show Folder</translation>
-    </message>
-    <message>
-        <location line="+15"/>
+        <location line="+19"/>
         <source>Darstellung</source>
         <translation>Display</translation>
     </message>
@@ -303,12 +227,7 @@
         <translation>Palette</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>Ausreisser abschneiden</source>
-        <translation>Clip Outliers</translation>
-    </message>
-    <message>
-        <location line="+2"/>
+        <location line="+9"/>
         <source>Geglättet</source>
         <translation>Smoothed</translation>
     </message>
@@ -343,8 +262,43 @@
         <translation>Mirror</translation>
     </message>
     <message>
+        <location line="-214"/>
+        <source>sucht …</source>
+        <translation>searching…</translation>
+    </message>
+    <message>
         <location line="+2"/>
-        <source>Heiss/Kalt markieren</source>
+        <source>keine Kamera</source>
+        <translation>no camera</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>kein Zugriff</source>
+        <translation>no access</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>falscher Modus</source>
+        <translation>wrong mode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Kamera live</source>
+        <translation>camera live</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 %</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <location line="+170"/>
+        <source>Ausreißer abschneiden</source>
+        <translation>Clip Outliers</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Heiß/Kalt markieren</source>
         <translation>Mark Hot/Cold</translation>
     </message>
     <message>
@@ -353,7 +307,7 @@
         <translation>Source</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+6"/>
         <source>Zustand</source>
         <translation>Status</translation>
     </message>
@@ -388,14 +342,9 @@
         <translation>The colors show warmer and colder within the picture (0% = coldest, 100% = warmest point). The sensor values are not yet converted to °C (calibration pending).</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+18"/>
         <source>Stopp</source>
         <translation>Stop</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>Video aufnehmen</source>
-        <translation>Record Video</translation>
     </message>
 </context>
 <context>
@@ -452,7 +401,32 @@
 <context>
     <name>glimmwarte::Werkzeugbereich</name>
     <message>
-        <location filename="../src/ui/Werkzeugbereich.cpp" line="+7"/>
+        <location filename="../src/ui/Werkzeugbereich.cpp" line="+35"/>
+        <source>Bezug steht</source>
+        <translation>Reference set</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Bezug wird aufgenommen …</source>
+        <translation>Taking reference…</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Stapelt die Bilder auf 512 × 384: weniger Rauschen, Ruhiges wird feiner. Bewegtes übernimmt sofort den neuen Wert. Gestapelt: </source>
+        <translation>Stacks the frames at 512 × 384: less noise, still parts get finer. Moving parts take the new value at once. Stacked: </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Je wärmer unter dem Fadenkreuz, desto höher der Ton (180–1440 Hz). Ohne Maus im Bild gilt die Bildmitte.</source>
+        <translation>The warmer under the crosshair, the higher the tone (180–1440 Hz). Without the mouse in the picture, the center counts.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source> Jetzt %1 Hz.</source>
+        <translation> Now %1 Hz.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>Werkzeuge</source>
         <translation>Tools</translation>
     </message>
@@ -495,6 +469,11 @@
         <location line="+11"/>
         <source>Lautstärke</source>
         <translation>Volume</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Ruht, solange das Differenzbild an ist.</source>
+        <translation>Paused while the difference image is on.</translation>
     </message>
 </context>
 <context>

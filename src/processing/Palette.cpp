@@ -31,8 +31,8 @@ struct Eintrag {
 
 constexpr Eintrag eintraege[] = {
     {"eisen", "Eisen", eisenStopps},
-    {"weissHeiss", "Weiss heiss", weissStopps},
-    {"schwarzHeiss", "Schwarz heiss", schwarzStopps},
+    {"weissHeiss", "Weiß heiß", weissStopps},
+    {"schwarzHeiss", "Schwarz heiß", schwarzStopps},
     {"regenbogen", "Regenbogen", regenbogenStopps},
     {"inferno", "Inferno", infernoStopps},
 };

@@ -1,6 +1,8 @@
 #include "ui/Befehle.h"
 
 #include "state/Studio.h"
+#include "ui/Farben.h"
+#include "ui/Symbole.h"
 
 #include <QKeySequence>
 
@@ -24,15 +26,28 @@ Befehle::Befehle(Studio& studio, QObject* parent)
     video->setToolTip(tr("Video aufnehmen oder stoppen (%1)").arg(tastenText(video)));
     ablageZeigen->setToolTip(tr("Ablage im Dateimanager zeigen"));
 
+    foto->setIcon(symbol("camera-photo", "kamera"));
+    ablageZeigen->setIcon(symbol("folder", "ordner"));
+
     connect(foto, &QAction::triggered, &studio, [&studio] { studio.foto(); });
     connect(video, &QAction::triggered, &studio, &Studio::aufnahmeUmschalten);
     connect(ablageZeigen, &QAction::triggered, &studio, &Studio::ordnerZeigen);
 
-    const auto videoText = [this, &studio] {
-        video->setText(studio.aufnahmeSeit().isValid() ? tr("Video stoppen") : tr("Video aufnehmen"));
-    };
-    videoText();
-    connect(&studio, &Studio::aufnahmeSeitGeaendert, this, videoText);
+    videoZeigen(studio.aufnahmeSeit().isValid());
+    connect(&studio, &Studio::aufnahmeSeitGeaendert, this,
+            [this, &studio] { videoZeigen(studio.aufnahmeSeit().isValid()); });
+}
+
+void Befehle::videoZeigen(bool laeuft) {
+    _aufnahmeLaeuft = laeuft;
+    if (laeuft) {
+        video->setText(tr("Video stoppen"));
+        video->setIcon(einfarbig(symbol("media-playback-stop", "stopp"), Farben::rot));
+    } else {
+        video->setText(tr("Video aufnehmen"));
+        video->setIcon(symbol("media-record", "aufnahme"));
+    }
+    emit aufnahmeGeaendert();
 }
 
 QString Befehle::tastenText(const QAction* aktion) {

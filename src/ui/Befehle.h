@@ -22,13 +22,27 @@ public:
     QAction* const ablageZeigen;
     QAction* const beenden;
     QAction* const foto;
-    /// "Video aufnehmen" or "Video stoppen", following the recording.
+    /// "Video aufnehmen" with the record symbol, or while recording "Video stoppen" with the stop
+    /// symbol in red.
     QAction* const video;
     QAction* const aktualisieren;
     QAction* const ueber;
 
+    /// Whether a recording runs, so that the video command stops it. Every place that shows the
+    /// command takes its look from here and from the command's text and symbol.
+    bool aufnahmeLaeuft() const { return _aufnahmeLaeuft; }
+
     /// The shortcut as the user reads it ("Strg+Umschalt+F").
     static QString tastenText(const QAction* aktion);
+
+signals:
+    /// The recording started or ended; the video command's text and symbol have followed.
+    void aufnahmeGeaendert();
+
+private:
+    void videoZeigen(bool laeuft);
+
+    bool _aufnahmeLaeuft = false;
 };
 
 } // namespace glimmwarte

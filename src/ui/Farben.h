@@ -5,6 +5,7 @@
 /// The view's fixed colours. Qt has no system red, blue or yellow, so they are chosen here once.
 namespace glimmwarte::Farben {
 
+/// Also the one red of a running recording: the stop symbol wherever it shows, the toolbar's word.
 inline const QColor rot{0xFF, 0x3B, 0x30};
 inline const QColor blau{0x0A, 0x84, 0xFF};
 inline const QColor gelb{0xFF, 0xD6, 0x0A};

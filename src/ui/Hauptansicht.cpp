@@ -2,8 +2,10 @@
 
 #include "state/Studio.h"
 #include "ui/BildAnsicht.h"
+#include "ui/Farben.h"
 #include "ui/Farbskala.h"
 #include "ui/Seitenleiste.h"
+#include "ui/Umbruchtext.h"
 #include "ui/WasserfallAnsicht.h"
 #include "ui/Zustandshinweis.h"
 
@@ -13,6 +15,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace glimmwarte {
@@ -24,8 +28,18 @@ QFrame* trennlinie(QFrame::Shape form, QWidget* eltern) {
     linie->setFrameShape(form);
     linie->setFrameShadow(QFrame::Plain);
     linie->setLineWidth(1);
+    // One pixel across, not the frame's three: the scroll bar beside the sidebar needs the room
+    // within the window's minimum width.
+    if (form == QFrame::HLine) {
+        linie->setFixedHeight(1);
+    } else {
+        linie->setFixedWidth(1);
+    }
     return linie;
 }
+
+/// How long the last message stays over the picture.
+constexpr int meldungDauerMs = 6000;
 
 /// "jetzt" and "vor 10 s" over the waterfall: small white text on black at 50 %.
 QLabel* wasserfallMarke(const QString& text, QWidget* eltern) {
@@ -42,6 +56,7 @@ QLabel* wasserfallMarke(const QString& text, QWidget* eltern) {
 Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
     : QWidget(parent), _studio(studio), _bildBereich(new QWidget(this)),
       _bild(new BildAnsicht(studio.verarbeiter(), _bildBereich)), _hinweis(new Zustandshinweis(_bildBereich)),
+      _meldung(new Umbruchtext(_bildBereich)), _meldungDauer(new QTimer(_meldung)),
       _trenner(trennlinie(QFrame::HLine, this)), _wasserfallBereich(new QWidget(this)),
       _wasserfall(new WasserfallAnsicht(studio.verarbeiter(), _wasserfallBereich)),
       _farbskala(new Farbskala(studio, this)), _leiste(new QScrollArea(this)),
@@ -66,6 +81,19 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
     ueberBild->setContentsMargins(0, 0, 0, 0);
     ueberBild->addWidget(_bild, 0, 0);
     ueberBild->addWidget(_hinweis, 0, 0, Qt::AlignCenter);
+    // The sidebar's message may be scrolled out of sight; the last one shows here for a while,
+    // over the picture, so that it costs the window no height.
+    _meldung->setObjectName(QStringLiteral("meldungUeberBild"));
+    _meldung->setAlignment(Qt::AlignCenter);
+    _meldung->setStyleSheet(
+        QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 6px 10px;"
+                       " margin: 0 24px 16px 24px;")
+            .arg(Farben::grund.name(QColor::HexArgb)));
+    _meldung->hide();
+    ueberBild->addWidget(_meldung, 0, 0, Qt::AlignBottom | Qt::AlignHCenter);
+    _meldungDauer->setSingleShot(true);
+    _meldungDauer->setInterval(meldungDauerMs);
+    connect(_meldungDauer, &QTimer::timeout, _meldung, &QWidget::hide);
 
     _wasserfallBereich->setFixedHeight(170);
     auto* ueberWasserfall = new QGridLayout(_wasserfallBereich);
@@ -83,13 +111,18 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
     spalte->addWidget(_trenner);
     spalte->addWidget(_wasserfallBereich);
 
-    // The sidebar is taller than the window: it scrolls, and only vertically.
+    // The sidebar is taller than the window: it scrolls, and only vertically. Its content keeps
+    // its 270 and the scroll bar, while there is one, comes beside it.
     _leiste->setWidget(_seitenleiste);
     _leiste->setWidgetResizable(true);
     _leiste->setFrameShape(QFrame::NoFrame);
     _leiste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _leiste->setFixedWidth(270);
+    _leiste->setFixedWidth(Seitenleiste::breite);
     _leiste->setMinimumHeight(0);
+    QScrollBar* balken = _leiste->verticalScrollBar();
+    connect(balken, &QScrollBar::rangeChanged, this, [this, balken](int von, int bis) {
+        _leiste->setFixedWidth(Seitenleiste::breite + (bis > von ? balken->sizeHint().width() : 0));
+    });
 
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(0, 0, 0, 0);
@@ -101,12 +134,20 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
 
     connect(&studio, &Studio::zustandGeaendert, this, [this] { _hinweis->zeigen(_studio.zustand()); });
     connect(&studio, &Studio::wasserfallGeaendert, this, &Hauptansicht::wasserfallZeigen);
+    connect(&studio, &Studio::meldungGeaendert, this, &Hauptansicht::meldungZeigen);
     _hinweis->zeigen(studio.zustand());
     wasserfallZeigen();
 }
 
 QSize Hauptansicht::minimumSizeHint() const {
     return QWidget::minimumSizeHint().expandedTo(QSize(860, 480));
+}
+
+void Hauptansicht::meldungZeigen() {
+    _meldung->textSetzen(_studio.meldung());
+    _meldung->show();
+    _meldung->raise();
+    _meldungDauer->start();
 }
 
 void Hauptansicht::wasserfallZeigen() {

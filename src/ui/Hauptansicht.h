@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QScrollArea;
+class QTimer;
 
 namespace glimmwarte {
 
@@ -11,6 +12,7 @@ class Befehle;
 class Farbskala;
 class Seitenleiste;
 class Studio;
+class Umbruchtext;
 class WasserfallAnsicht;
 class Zustandshinweis;
 
@@ -38,11 +40,14 @@ public:
 
 private:
     void wasserfallZeigen();
+    void meldungZeigen();
 
     Studio& _studio;
     QWidget* _bildBereich;
     BildAnsicht* _bild;
     Zustandshinweis* _hinweis;
+    Umbruchtext* _meldung;
+    QTimer* _meldungDauer;
     QWidget* _trenner;
     QWidget* _wasserfallBereich;
     WasserfallAnsicht* _wasserfall;

@@ -6,7 +6,6 @@
 #include "ui/Befehle.h"
 #include "ui/Farben.h"
 #include "ui/Hauptansicht.h"
-#include "ui/Symbole.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,8 +28,6 @@ Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
     setCentralWidget(_ansicht);
 
     Befehle& b = *_befehle;
-    b.foto->setIcon(symbol("camera-photo", "kamera"));
-    b.ablageZeigen->setIcon(symbol("folder", "ordner"));
     _leiste->setObjectName(QStringLiteral("werkzeugleiste"));
     _leiste->setMovable(false);
     _leiste->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -63,23 +60,22 @@ Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
     connect(b.rohaufnahmeOeffnen, &QAction::triggered, this, &Hauptfenster::rohaufnahmeWaehlen);
     connect(b.beenden, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(b.aktualisieren, &QAction::triggered, this, [] { Aktualisierung::steuerung().pruefen(); });
-    connect(b.ueber, &QAction::triggered, this, [this] {
+    connect(b.ueber, &QAction::triggered, this, [this, &b] {
         QMessageBox::about(
-            this, tr("Über Glimmwarte"),
+            this, b.ueber->text(),
             tr("<b>Glimmwarte %1</b><p>Zeigt das Live-Bild einer HIKMICRO-USB-Wärmebildkamera.</p>"
                "<p>Freie Software unter der GNU General Public License, Version 3 oder später.</p>")
                 .arg(QStringLiteral(GLIMMWARTE_VERSION)));
     });
-    connect(&studio, &Studio::aufnahmeSeitGeaendert, this, &Hauptfenster::aufnahmeZeigen);
+    connect(&b, &Befehle::aufnahmeGeaendert, this, &Hauptfenster::aufnahmeZeigen);
     aufnahmeZeigen();
 }
 
 void Hauptfenster::aufnahmeZeigen() {
-    const bool laeuft = _studio.aufnahmeSeit().isValid();
-    QAction* video = _befehle->video;
-    video->setIcon(laeuft ? symbol("media-playback-stop", "stopp") : symbol("media-record", "aufnahme"));
-    if (QWidget* knopf = _leiste->widgetForAction(video)) {
-        knopf->setStyleSheet(laeuft ? QStringLiteral("color: %1;").arg(Farben::rot.name()) : QString());
+    // The command brings its red symbol; its word in the toolbar turns red with it.
+    if (QWidget* knopf = _leiste->widgetForAction(_befehle->video)) {
+        knopf->setStyleSheet(_befehle->aufnahmeLaeuft() ? QStringLiteral("color: %1;").arg(Farben::rot.name())
+                                                        : QString());
     }
 }
 

@@ -4,19 +4,19 @@
 #include "state/Studio.h"
 #include "ui/Befehle.h"
 #include "ui/Seitenstil.h"
-#include "ui/Symbole.h"
+#include "ui/Umbruchtext.h"
 #include "ui/Werkzeugbereich.h"
 
+#include <QAbstractSlider>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -33,30 +33,17 @@ using namespace seitenstil;
 
 namespace {
 
-QString uebersetzt(const char* text) {
-    return QCoreApplication::translate("Seitenleiste", text);
-}
-
 const QString strich = QStringLiteral("–");
 
 // The palettes' titles live in the Qt-free core; named here for the translation tools.
 [[maybe_unused]] constexpr const char* paletteTitelListe[] = {
-    QT_TRANSLATE_NOOP("Palette", "Eisen"), QT_TRANSLATE_NOOP("Palette", "Weiss heiss"),
-    QT_TRANSLATE_NOOP("Palette", "Schwarz heiss"), QT_TRANSLATE_NOOP("Palette", "Regenbogen"),
+    QT_TRANSLATE_NOOP("Palette", "Eisen"), QT_TRANSLATE_NOOP("Palette", "Weiß heiß"),
+    QT_TRANSLATE_NOOP("Palette", "Schwarz heiß"), QT_TRANSLATE_NOOP("Palette", "Regenbogen"),
     QT_TRANSLATE_NOOP("Palette", "Inferno")};
 
 QString paletteTitel(Palette p) {
     const QByteArray titel(p.titel().data(), static_cast<qsizetype>(p.titel().size()));
     return QCoreApplication::translate("Palette", titel.constData());
-}
-
-/// The symbol in one colour: the stop symbol of a running recording is red whatever the theme.
-QPixmap eingefaerbt(const QIcon& symbol, int groesse, qreal dichte, const QColor& farbe) {
-    QPixmap bild = symbol.pixmap(QSize(groesse, groesse), dichte);
-    QPainter maler(&bild);
-    maler.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    maler.fillRect(QRect(QPoint(0, 0), bild.size()), farbe);
-    return bild;
 }
 
 /// A caption that takes both columns of a form.
@@ -93,15 +80,15 @@ QString zustandText(const QuellenZustand& zustand) {
     case QuellenZustand::Art::datei:
         return QString::fromStdString(zustand.dateiname());
     case QuellenZustand::Art::sucht:
-        return uebersetzt(QT_TRANSLATE_NOOP("Seitenleiste", "sucht …"));
+        return Seitenleiste::tr("sucht …");
     case QuellenZustand::Art::keineKamera:
-        return uebersetzt(QT_TRANSLATE_NOOP("Seitenleiste", "keine Kamera"));
+        return Seitenleiste::tr("keine Kamera");
     case QuellenZustand::Art::keineFreigabe:
-        return uebersetzt(QT_TRANSLATE_NOOP("Seitenleiste", "kein Zugriff"));
+        return Seitenleiste::tr("kein Zugriff");
     case QuellenZustand::Art::kameraOhneModus:
-        return uebersetzt(QT_TRANSLATE_NOOP("Seitenleiste", "falscher Modus"));
+        return Seitenleiste::tr("falscher Modus");
     case QuellenZustand::Art::laeuft:
-        return uebersetzt(QT_TRANSLATE_NOOP("Seitenleiste", "Kamera live"));
+        return Seitenleiste::tr("Kamera live");
     }
     return {};
 }
@@ -110,8 +97,7 @@ QString prozentText(std::optional<double> maus) {
     if (!maus || !std::isfinite(*maus)) {
         return strich;
     }
-    return uebersetzt(QT_TRANSLATE_NOOP("Seitenleiste", "%1 %"))
-        .arg(QString::number(std::llround(*maus * 100.0)));
+    return Seitenleiste::tr("%1 %").arg(QString::number(std::llround(*maus * 100.0)));
 }
 
 QString messwertText(const std::optional<QString>& mausWert) {
@@ -131,10 +117,11 @@ bool kennzeileWarnen(const QuellenZustand& zustand, const Werte& werte) {
     return zustand.art() == QuellenZustand::Art::laeuft && !werte.metadatenOK;
 }
 
-Seitenleiste::Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent)
-    : QWidget(parent), _studio(studio), _befehle(befehle) {
+Seitenleiste::Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent,
+                           std::function<QDateTime()> wanduhr)
+    : QWidget(parent), _studio(studio), _befehle(befehle), _wanduhr(std::move(wanduhr)) {
     setObjectName(QStringLiteral("seitenleiste"));
-    setFixedWidth(270);
+    setFixedWidth(breite);
     auto* spalte = new QVBoxLayout(this);
     spalte->addWidget(waermeBauen());
     spalte->addWidget(new Werkzeugbereich(studio, this));
@@ -143,10 +130,19 @@ Seitenleiste::Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent)
     spalte->addWidget(quelleBauen());
     spalte->addStretch(1);
 
+    // The column scrolls, so a wheel turned over a box or a slider on the way down is meant for
+    // the column: a control takes the wheel only once the user clicked into it.
+    for (QWidget* teil : findChildren<QWidget*>()) {
+        if (qobject_cast<QComboBox*>(teil) || qobject_cast<QAbstractSlider*>(teil)) {
+            teil->setFocusPolicy(Qt::StrongFocus);
+            teil->installEventFilter(this);
+        }
+    }
+
     connect(&studio, &Studio::werteGeaendert, this, &Seitenleiste::werteZeigen);
     connect(&studio, &Studio::differenzGeaendert, this, &Seitenleiste::differenzZeigen);
     connect(&studio, &Studio::zustandGeaendert, this, &Seitenleiste::zustandZeigen);
-    connect(&studio, &Studio::aufnahmeSeitGeaendert, this, &Seitenleiste::aufnahmeZeigen);
+    connect(&befehle, &Befehle::aufnahmeGeaendert, this, &Seitenleiste::aufnahmeZeigen);
     connect(&studio, &Studio::meldungGeaendert, this, &Seitenleiste::meldungZeigen);
     for (const auto signal : {&Studio::paletteGeaendert, &Studio::streckenGeaendert, &Studio::glattGeaendert,
                               &Studio::drehungGeaendert, &Studio::spiegelnGeaendert, &Studio::markenGeaendert,
@@ -197,7 +193,7 @@ QWidget* Seitenleiste::aufnahmeBauen() {
 
     // The buttons trigger the window's commands, which own the shortcuts: a second shortcut with
     // the same keys in the window would make both ambiguous.
-    auto* foto = new QPushButton(symbol("camera-photo", "kamera"), tr("Foto"), gruppe);
+    auto* foto = new QPushButton(_befehle.foto->icon(), _befehle.foto->text(), gruppe);
     foto->setObjectName(QStringLiteral("foto"));
     foto->setToolTip(_befehle.foto->toolTip());
     connect(foto, &QPushButton::clicked, _befehle.foto, &QAction::trigger);
@@ -227,9 +223,12 @@ QWidget* Seitenleiste::aufnahmeBauen() {
     inhalt->addStretch(1);
     connect(_video, &QPushButton::clicked, _befehle.video, &QAction::trigger);
     spalte->addWidget(_video);
+    // Set anew at every tick for the next whole second since the start, so that each number
+    // shows from the moment it is reached, however late the tick before came.
     _laufzeitTakt = new QTimer(this);
     _laufzeitTakt->setObjectName(QStringLiteral("laufzeitTakt"));
-    _laufzeitTakt->setInterval(1000);
+    _laufzeitTakt->setSingleShot(true);
+    _laufzeitTakt->setTimerType(Qt::PreciseTimer);
     connect(_laufzeitTakt, &QTimer::timeout, this, &Seitenleiste::laufzeitZeigen);
 
     _roh = schalter(tr("Rohdaten mitschreiben"), "roh", gruppe, _studio, &Studio::rohMitschreibenSetzen);
@@ -237,15 +236,15 @@ QWidget* Seitenleiste::aufnahmeBauen() {
                         "Minute). Glimmwarte kann sie später wieder abspielen."));
     spalte->addWidget(_roh);
 
-    auto* ablage = new QPushButton(tr("Ablage zeigen"), gruppe);
+    auto* ablage = new QPushButton(_befehle.ablageZeigen->text(), gruppe);
     ablage->setObjectName(QStringLiteral("ablageZeigen"));
     ablage->setToolTip(_befehle.ablageZeigen->toolTip());
     connect(ablage, &QPushButton::clicked, _befehle.ablageZeigen, &QAction::trigger);
     spalte->addWidget(ablage);
 
-    _meldung = nebensaechlich(new QLabel(gruppe));
+    _meldung = new Umbruchtext(gruppe);
+    nebensaechlich(_meldung);
     _meldung->setObjectName(QStringLiteral("meldung"));
-    _meldung->setTextFormat(Qt::PlainText);
     _meldung->setTextInteractionFlags(Qt::TextSelectableByMouse);
     spalte->addWidget(_meldung);
     return gruppe;
@@ -268,7 +267,7 @@ QWidget* Seitenleiste::darstellungBauen() {
         }
     });
 
-    _strecken = schalter(tr("Ausreisser abschneiden"), "strecken", gruppe, _studio, &Studio::streckenSetzen);
+    _strecken = schalter(tr("Ausreißer abschneiden"), "strecken", gruppe, _studio, &Studio::streckenSetzen);
     form->addRow(_strecken);
     _glatt = schalter(tr("Geglättet"), "glatt", gruppe, _studio, &Studio::glattSetzen);
     form->addRow(_glatt);
@@ -297,7 +296,7 @@ QWidget* Seitenleiste::darstellungBauen() {
 
     _spiegeln = schalter(tr("Spiegeln"), "spiegeln", gruppe, _studio, &Studio::spiegelnSetzen);
     form->addRow(_spiegeln);
-    _marken = schalter(tr("Heiss/Kalt markieren"), "marken", gruppe, _studio, &Studio::markenSetzen);
+    _marken = schalter(tr("Heiß/Kalt markieren"), "marken", gruppe, _studio, &Studio::markenSetzen);
     form->addRow(_marken);
     return gruppe;
 }
@@ -306,10 +305,9 @@ QWidget* Seitenleiste::quelleBauen() {
     auto* gruppe = new QGroupBox(tr("Quelle"), this);
     gruppe->setObjectName(QStringLiteral("quelle"));
     auto* form = formular(gruppe);
-    _zustand = new QLabel(gruppe);
+    _zustand = new Umbruchtext(gruppe);
     _zustand->setObjectName(QStringLiteral("zustand"));
     _zustand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    _zustand->setWordWrap(true);
     form->addRow(tr("Zustand"), _zustand);
     _bilderProSekunde = wertLabel(gruppe);
     _bilderProSekunde->setObjectName(QStringLiteral("bilderProSekunde"));
@@ -351,25 +349,20 @@ void Seitenleiste::differenzZeigen() {
 
 void Seitenleiste::zustandZeigen() {
     const QuellenZustand& z = _studio.zustand();
-    _zustand->setText(zustandText(z));
+    _zustand->textSetzen(zustandText(z));
     _waermeForm->setRowVisible(_kennzeileWarnung, kennzeileWarnen(z, _studio.werte()));
     _zurueckZurKamera->setVisible(z.art() == QuellenZustand::Art::datei && !_studio.testmodus());
 }
 
 void Seitenleiste::aufnahmeZeigen() {
-    const bool laeuft = _studio.aufnahmeSeit().isValid();
+    const bool laeuft = _befehle.aufnahmeLaeuft();
     const int groesse = style()->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, _video);
-    const qreal dichte = devicePixelRatioF();
+    _videoSymbol->setPixmap(_befehle.video->icon().pixmap(QSize(groesse, groesse), devicePixelRatioF()));
     if (laeuft) {
-        const QIcon stopp = symbol("media-playback-stop", "stopp");
-        _videoSymbol->setPixmap(eingefaerbt(stopp, groesse, dichte, QColor(0xE0, 0x20, 0x20)));
         _videoText->setText(tr("Stopp"));
         laufzeitZeigen();
-        _laufzeitTakt->start();
     } else {
-        const QIcon aufnahme = symbol("media-record", "aufnahme");
-        _videoSymbol->setPixmap(aufnahme.pixmap(QSize(groesse, groesse), dichte));
-        _videoText->setText(tr("Video aufnehmen"));
+        _videoText->setText(_befehle.video->text());
         _laufzeitTakt->stop();
     }
     _laufzeit->setVisible(laeuft);
@@ -380,15 +373,28 @@ void Seitenleiste::aufnahmeZeigen() {
 
 void Seitenleiste::laufzeitZeigen() {
     const QDateTime seit = _studio.aufnahmeSeit();
-    if (seit.isValid()) {
-        _laufzeit->setText(laufzeitText(seit.secsTo(QDateTime::currentDateTime())));
+    if (!seit.isValid()) {
+        return;
     }
+    const qint64 ms = std::max<qint64>(0, seit.msecsTo(_wanduhr()));
+    _laufzeit->setText(laufzeitText(ms / 1000));
+    _laufzeitTakt->start(static_cast<int>(1000 - ms % 1000));
 }
 
 void Seitenleiste::meldungZeigen() {
     const QString text = _studio.meldung();
-    _meldung->setText(text);
+    _meldung->textSetzen(text);
     _meldung->setVisible(!text.isNull());
+}
+
+bool Seitenleiste::eventFilter(QObject* ziel, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::Wheel && !static_cast<QWidget*>(ziel)->hasFocus()) {
+        // Kept from the control but left unaccepted, so that Qt hands it on to the parents and
+        // the scroll area scrolls.
+        ereignis->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(ziel, ereignis);
 }
 
 void Seitenleiste::einstellungenZeigen() {

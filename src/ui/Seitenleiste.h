@@ -3,9 +3,11 @@
 #include "sources/QuellenZustand.h"
 #include "state/Werte.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QButtonGroup;
@@ -20,6 +22,7 @@ namespace glimmwarte {
 
 class Befehle;
 class Studio;
+class Umbruchtext;
 class Werkzeugbereich;
 
 /// The source's state in one word or two; a playing recording shows its file name unchanged.
@@ -41,7 +44,16 @@ class Seitenleiste : public QWidget {
     Q_OBJECT
 
 public:
-    Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent = nullptr);
+    /// The column's width; a scroll bar comes beside it.
+    static constexpr int breite = 270;
+
+    /// `wanduhr` is the wall time the recording's start is measured against.
+    Seitenleiste(
+        Studio& studio, Befehle& befehle, QWidget* parent = nullptr,
+        std::function<QDateTime()> wanduhr = [] { return QDateTime::currentDateTime(); });
+
+protected:
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
     QWidget* waermeBauen();
@@ -59,6 +71,7 @@ private:
 
     Studio& _studio;
     Befehle& _befehle;
+    const std::function<QDateTime()> _wanduhr;
 
     QFormLayout* _waermeForm = nullptr;
     QLabel* _waermestufe = nullptr;
@@ -73,7 +86,7 @@ private:
     QLabel* _laufzeit = nullptr;
     QTimer* _laufzeitTakt = nullptr;
     QCheckBox* _roh = nullptr;
-    QLabel* _meldung = nullptr;
+    Umbruchtext* _meldung = nullptr;
 
     QComboBox* _palette = nullptr;
     QCheckBox* _strecken = nullptr;
@@ -82,7 +95,7 @@ private:
     QCheckBox* _spiegeln = nullptr;
     QCheckBox* _marken = nullptr;
 
-    QLabel* _zustand = nullptr;
+    Umbruchtext* _zustand = nullptr;
     QLabel* _bilderProSekunde = nullptr;
     QPushButton* _zurueckZurKamera = nullptr;
 };

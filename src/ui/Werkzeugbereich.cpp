@@ -4,7 +4,6 @@
 #include "ui/Seitenstil.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -30,33 +29,24 @@ int schieberPosition(double lautstaerke) {
     return lautstaerke >= 1.0 ? schieberStufen : static_cast<int>(std::lround(lautstaerke * schieberStufen));
 }
 
-QString uebersetzt(const char* text) {
-    return QCoreApplication::translate("Werkzeugbereich", text);
-}
-
 } // namespace
 
 QString bezugText(bool bereit) {
-    return bereit ? uebersetzt(QT_TRANSLATE_NOOP("Werkzeugbereich", "Bezug steht"))
-                  : uebersetzt(QT_TRANSLATE_NOOP("Werkzeugbereich", "Bezug wird aufgenommen …"));
+    return bereit ? Werkzeugbereich::tr("Bezug steht") : Werkzeugbereich::tr("Bezug wird aufgenommen …");
 }
 
 QString stapelText(std::int64_t stapelBilder) {
-    return uebersetzt(QT_TRANSLATE_NOOP(
-               "Werkzeugbereich",
-               "Stapelt die Bilder auf 512 × 384: weniger Rauschen, Ruhiges wird feiner. Bewegtes "
-               "übernimmt sofort den neuen Wert. Gestapelt: ")) +
+    return Werkzeugbereich::tr("Stapelt die Bilder auf 512 × 384: weniger Rauschen, Ruhiges wird feiner. "
+                               "Bewegtes übernimmt sofort den neuen Wert. Gestapelt: ") +
            QString::number(stapelBilder);
 }
 
 QString tonText(std::optional<float> frequenz) {
-    QString text = uebersetzt(QT_TRANSLATE_NOOP(
-        "Werkzeugbereich", "Je wärmer unter dem Fadenkreuz, desto höher der Ton (180–1440 Hz). Ohne Maus im "
-                           "Bild gilt die Bildmitte."));
+    QString text = Werkzeugbereich::tr("Je wärmer unter dem Fadenkreuz, desto höher der Ton (180–1440 Hz). "
+                                       "Ohne Maus im Bild gilt die Bildmitte.");
     if (frequenz && std::isfinite(*frequenz)) {
         // Truncated toward zero, as the conversion does; plain digits, no grouping.
-        text += uebersetzt(QT_TRANSLATE_NOOP("Werkzeugbereich", " Jetzt %1 Hz."))
-                    .arg(QString::number(static_cast<long long>(*frequenz)));
+        text += Werkzeugbereich::tr(" Jetzt %1 Hz.").arg(QString::number(static_cast<long long>(*frequenz)));
     }
     return text;
 }
@@ -145,8 +135,9 @@ void Werkzeugbereich::differenzZeigen() {
     }
     _bezugZeile->setVisible(an);
     _differenzHinweis->setVisible(an);
-    // The difference image wins over super-resolution, so its switch rests meanwhile.
+    // The difference image wins over super-resolution, so its switch rests meanwhile and says so.
     _superres->setEnabled(!an);
+    _superres->setToolTip(an ? tr("Ruht, solange das Differenzbild an ist.") : QString());
     superresZeigen();
 }
 

@@ -45,8 +45,8 @@ TEST(Palette, Pruefwerte) {
 
 TEST(Palette, KennungenTitelUndReihenfolge) {
     const std::pair<std::string_view, std::string_view> erwartet[] = {{"eisen", "Eisen"},
-                                                                      {"weissHeiss", "Weiss heiss"},
-                                                                      {"schwarzHeiss", "Schwarz heiss"},
+                                                                      {"weissHeiss", "Weiß heiß"},
+                                                                      {"schwarzHeiss", "Schwarz heiß"},
                                                                       {"regenbogen", "Regenbogen"},
                                                                       {"inferno", "Inferno"}};
     const auto alle = Palette::alle();

@@ -1,4 +1,5 @@
 #include "ui/Hauptfenster.h"
+#include "Hilfen.h"
 #include "StudioTestbett.h"
 #include "sources/DateiQuelle.h"
 #include "state/Studio.h"
@@ -7,20 +8,27 @@
 #include "ui/Farben.h"
 #include "ui/Farbskala.h"
 #include "ui/Hauptansicht.h"
+#include "ui/Seitenleiste.h"
 #include "ui/Start.h"
 #include "ui/Zustandshinweis.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 using namespace glimmwarte;
@@ -113,15 +121,28 @@ private slots:
         QTest::keyClick(fenster.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(studio().meldung().startsWith("Foto gesichert: Glimmwarte_Foto_"));
 
-        QWidget* videoKnopf = fenster->werkzeugleiste()->widgetForAction(fenster->befehle().video);
+        auto* videoKnopf =
+            qobject_cast<QToolButton*>(fenster->werkzeugleiste()->widgetForAction(fenster->befehle().video));
+        QVERIFY(videoKnopf);
+        auto* leistenSymbol = fenster->ansicht()->seitenleiste()->findChild<QLabel*>("videoSymbol");
+        QVERIFY(leistenSymbol);
+        const auto knopfSymbol = [videoKnopf] {
+            return videoKnopf->icon().pixmap(videoKnopf->iconSize(), videoKnopf->devicePixelRatioF());
+        };
+        QVERIFY(!ganzRot(knopfSymbol()));
         QTest::keyClick(fenster.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(studio().meldung(), QString("Aufnahme läuft"));
         QCOMPARE(fenster->befehle().video->text(), QString("Video stoppen"));
+        // Red as a whole, its symbol too, and the very red of the sidebar's stop symbol.
         QCOMPARE(videoKnopf->palette().color(QPalette::ButtonText), Farben::rot);
+        QVERIFY(ganzRot(knopfSymbol()));
+        QCOMPARE(deckendeFarben(knopfSymbol()), QSet<QRgb>{Farben::rot.rgb()});
+        QCOMPARE(deckendeFarben(leistenSymbol->pixmap()), QSet<QRgb>{Farben::rot.rgb()});
         QTest::keyClick(fenster.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(!studio().aufnahmeSeit().isValid());
         QCOMPARE(fenster->befehle().video->text(), QString("Video aufnehmen"));
         QVERIFY(videoKnopf->palette().color(QPalette::ButtonText) != Farben::rot);
+        QVERIFY(!ganzRot(knopfSymbol()));
         QVERIFY(warteAuf([this] { return studio().meldung().startsWith("Video gesichert: "); }));
 
         // The menu's items are the very same actions.
@@ -269,6 +290,114 @@ private slots:
         QCOMPARE(studio().standard().value("lautstaerke").toString(), QString("1.7"));
         QCOMPARE(studio().drehung(), 5);
         QCOMPARE(studio().tonLautstaerke(), 1.7);
+    }
+
+    // At the first size the sidebar scrolls; its content keeps its whole width beside the bar.
+    void leisteGanzNebenDemRollbalken() {
+        aufbauen();
+        studio().differenzSetzen(true);
+        studio().wasserfallSetzen(true);
+        studio().tonSetzen(true);
+        QTest::qWait(50);
+        QCOMPARE(fenster->size(), QSize(1100, 640));
+        Seitenleiste* seite = fenster->ansicht()->seitenleiste();
+        auto* rolle = fenster->findChild<QScrollArea*>();
+        QVERIFY(rolle && rolle->widget() == seite);
+        QVERIFY(rolle->verticalScrollBar()->isVisible());
+        QCOMPARE(seite->width(), 270);
+        QCOMPARE(rolle->viewport()->width(), 270);
+        QVERIFY(rolle->verticalScrollBar()->mapTo(rolle, QPoint(0, 0)).x() >
+                rolle->viewport()->geometry().right());
+        for (const QGroupBox* g : seite->findChildren<QGroupBox*>()) {
+            QVERIFY2(g->mapTo(rolle->viewport(), QPoint(g->width(), 0)).x() <= 270, qPrintable(g->title()));
+        }
+        // The bar is beside the column, not bought with a larger window.
+        QVERIFY(fenster->minimumSizeHint().width() <= 860);
+        // Where the window is tall enough there is no bar and no gap where it was.
+        fenster->resize(1100, 2000);
+        QTest::qWait(50);
+        QVERIFY(!rolle->verticalScrollBar()->isVisible());
+        QCOMPARE(rolle->width(), 270);
+    }
+
+    // Turning the wheel over a box or a slider of the scrolling sidebar scrolls the sidebar and
+    // changes no setting; only a control the user clicked into takes the wheel.
+    void radRolltDieLeisteStattEinzustellen() {
+        einstellungen->schreiben("[General]\npalette=eisen\nlautstaerke=0.25\n");
+        aufbauen({}, false);
+        studio().tonSetzen(true);
+        QTest::qWait(50);
+        auto* rolle = fenster->findChild<QScrollArea*>();
+        auto* palette = fenster->findChild<QComboBox*>("palette");
+        auto* lautstaerke = fenster->findChild<QSlider*>("lautstaerke");
+        QVERIFY(rolle && palette && lautstaerke);
+        QScrollBar* balken = rolle->verticalScrollBar();
+        QVERIFY(balken->maximum() > 0);
+        const auto gespeichert = [this](const char* schluessel) {
+            studio().standard().sync();
+            return studio().standard().value(schluessel).toString();
+        };
+        for (QWidget* regler : {static_cast<QWidget*>(palette), static_cast<QWidget*>(lautstaerke)}) {
+            const QByteArray name = regler->objectName().toUtf8();
+            rolle->ensureWidgetVisible(regler, 0, 0);
+            // Scrolling down must be possible from here.
+            balken->setValue(std::min(balken->value(), balken->maximum() - 1));
+            const int vorher = balken->value();
+            radDrehen(*regler, -1);
+
+            QVERIFY2(balken->value() > vorher, name.constData());
+            radDrehen(*regler, -4);
+            radDrehen(*regler, 3);
+            QVERIFY2(!regler->hasFocus(), name.constData());
+        }
+        QCOMPARE(studio().palette(), Palette(Palette::eisen));
+        QCOMPARE(studio().tonLautstaerke(), 0.25);
+        QCOMPARE(gespeichert("palette"), QString("eisen"));
+        QCOMPARE(gespeichert("lautstaerke"), QString("0.25"));
+
+        // Once clicked into, the control takes the wheel and the sidebar stays.
+        rolle->ensureWidgetVisible(palette, 0, 0);
+        palette->setFocus(Qt::MouseFocusReason);
+        QVERIFY(palette->hasFocus());
+        const int stand = balken->value();
+        radDrehen(*palette, -1);
+        QCOMPARE(studio().palette(), Palette::alle()[1]);
+        QCOMPARE(balken->value(), stand);
+        rolle->ensureWidgetVisible(lautstaerke, 0, 0);
+        lautstaerke->setFocus(Qt::MouseFocusReason);
+        radDrehen(*lautstaerke, 1);
+        QVERIFY(studio().tonLautstaerke() != 0.25);
+    }
+
+    // The last message is seen over the picture too, since the sidebar's may be scrolled away.
+    void meldungAuchUeberDemBild() {
+        aufbauen();
+        studio().wasserfallSetzen(true);
+        QTest::qWait(50);
+        const QSize mindestens = fenster->minimumSizeHint();
+        auto* ueberBild = fenster->ansicht()->bildBereich()->findChild<QLabel*>("meldungUeberBild");
+        QVERIFY(ueberBild);
+        QVERIFY(!ueberBild->isVisible());
+        QTest::keyClick(fenster.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(studio().meldung(), QString("Noch kein Bild"));
+        QVERIFY(ueberBild->isVisible());
+        QCOMPARE(ueberBild->text(), QString("Noch kein Bild"));
+        studio().verarbeiter()->verarbeiten(szenenBild(0));
+        studio().aufnahmeStarten();
+        studio().verarbeiter()->verarbeiten(szenenBild(1));
+        studio().aufnahmeStoppen();
+        QVERIFY(warteAuf([this] { return studio().meldung().startsWith("Video gesichert: "); }));
+        QTest::qWait(20);
+        QCOMPARE(ueberBild->toolTip().isEmpty() ? ueberBild->text() : ueberBild->toolTip(),
+                 studio().meldung());
+        const QRect bereich = fenster->ansicht()->bildBereich()->rect();
+        QVERIFY(bereich.contains(ueberBild->geometry()));
+        QCOMPARE(fenster->minimumSizeHint(), mindestens);
+        // It goes after a while; the timer is not waited for.
+        auto* dauer = ueberBild->findChild<QTimer*>();
+        QVERIFY(dauer && dauer->isActive() && dauer->isSingleShot());
+        QMetaObject::invokeMethod(dauer, "timeout");
+        QVERIFY(!ueberBild->isVisible());
     }
 
     void aktualisierungErstBeiBedarf() {

@@ -7,12 +7,19 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QSet>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -54,6 +61,56 @@ inline void mausEreignis(QWidget& ziel, QEvent::Type art, QPointF wo, Qt::MouseB
                          Qt::MouseButtons gehalten) {
     QMouseEvent e(art, wo, ziel.mapToGlobal(wo), taste, gehalten, Qt::NoModifier);
     QApplication::sendEvent(&ziel, &e);
+}
+
+/// Every opaque pixel of the symbol is clearly red.
+inline bool ganzRot(const QPixmap& symbol) {
+    const QImage bild = symbol.toImage().convertToFormat(QImage::Format_ARGB32);
+    int deckend = 0;
+    for (int y = 0; y < bild.height(); ++y) {
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            if (c.alpha() < 128) {
+                continue;
+            }
+            ++deckend;
+            if (c.red() < 180 || c.green() > 90 || c.blue() > 90) {
+                return false;
+            }
+        }
+    }
+    return deckend > 0;
+}
+
+/// The colours of the symbol's fully opaque pixels.
+inline QSet<QRgb> deckendeFarben(const QPixmap& symbol) {
+    const QImage bild = symbol.toImage().convertToFormat(QImage::Format_ARGB32);
+    QSet<QRgb> farben;
+    for (int y = 0; y < bild.height(); ++y) {
+        for (int x = 0; x < bild.width(); ++x) {
+            if (qAlpha(bild.pixel(x, y)) == 255) {
+                farben.insert(bild.pixel(x, y));
+            }
+        }
+    }
+    return farben;
+}
+
+/// `rasten` notches of the mouse wheel (negative: towards the user) over the centre of `ziel`,
+/// handed to its window as coming from the windowing system, the way QTest sends its keys: Qt
+/// picks the widget under the pointer and passes the event on to its parents when that widget
+/// does not take it (which it does only for events from outside).
+inline void radDrehen(QWidget& ziel, int rasten) {
+    QWidget* fenster = ziel.window();
+    QWindow* griff = fenster->windowHandle();
+    const QPoint mitte = ziel.mapTo(fenster, ziel.rect().center());
+    const int richtung = rasten < 0 ? -1 : 1;
+    for (int i = 0; i < std::abs(rasten); ++i) {
+        QWheelEvent e(QPointF(mitte), QPointF(fenster->mapToGlobal(mitte)), QPoint(),
+                      QPoint(0, 120 * richtung), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(griff, &e);
+    }
 }
 
 } // namespace glimmwarte::test

@@ -1,14 +1,18 @@
 #include "Seitenleistenbett.h"
 #include "processing/Differenz.h"
+#include "ui/Umbruchtext.h"
 #include "ui/Werkzeugbereich.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -18,6 +22,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include <chrono>
@@ -196,6 +201,15 @@ private slots:
                  "Zeigt nur, was seit dem Bezug wärmer (rot) oder kälter (blau) geworden ist. "
                  "Kamera dabei ruhig halten.");
         QVERIFY(!superres->isEnabled());
+        // Greyed, it says why; the help event reaches a disabled switch as a pointer resting on it.
+        QCOMPARE(superres->toolTip(), "Ruht, solange das Differenzbild an ist.");
+        b.seite().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.seite()));
+        QHelpEvent frage(QEvent::ToolTip, superres->rect().center(),
+                         superres->mapToGlobal(superres->rect().center()));
+        QApplication::sendEvent(superres, &frage);
+        QCOMPARE(QToolTip::text(), superres->toolTip());
+        QToolTip::hideText();
         QVERIFY(superres->isChecked());
         QVERIFY(b.studio().superres());
         QVERIFY2(!b.sichtbar(stapel), "the difference image wins over the stack");
@@ -203,6 +217,7 @@ private slots:
         QVERIFY2(b.studio().superres(), "a disabled switch does not change");
 
         b.studio().differenzSetzen(false);
+        QCOMPARE(superres->toolTip(), "");
         QCOMPARE(titel->text(), "Sensorwert");
         QCOMPARE(erklaerung->text(), erklaerungNormal);
         QVERIFY(superres->isEnabled());
@@ -249,6 +264,27 @@ private slots:
         }
         b.studio().paletteSetzen(Palette::inferno);
         QCOMPARE(wahl->currentIndex(), int(alle.size()) - 1);
+    }
+
+    // German spelling on screen; what is stored keeps its plain id.
+    void sichtbareTexteMitSz() {
+        Bett b;
+        TEIL(QComboBox, wahl, b, "palette");
+        TEIL(QCheckBox, strecken, b, "strecken");
+        TEIL(QCheckBox, marken, b, "marken");
+        QStringList titel;
+        for (int i = 0; i < wahl->count(); ++i) {
+            titel << wahl->itemText(i);
+        }
+        QCOMPARE(titel, (QStringList{"Eisen", "Weiß heiß", "Schwarz heiß", "Regenbogen", "Inferno"}));
+        QCOMPARE(strecken->text(), "Ausreißer abschneiden");
+        QCOMPARE(marken->text(), "Heiß/Kalt markieren");
+        wahl->setCurrentIndex(1);
+        b.studio().standard().sync();
+        QCOMPARE(b.studio().standard().value("palette").toString(), "weissHeiss");
+        wahl->setCurrentIndex(2);
+        b.studio().standard().sync();
+        QCOMPARE(b.studio().standard().value("palette").toString(), "schwarzHeiss");
     }
 
     void drehenInVierSegmenten() {
@@ -455,13 +491,20 @@ private slots:
 
     void knoepfeLoesenDieBefehleAus() {
         Bett b;
+        QCOMPARE(b.befehle->foto->text(), "Foto");
+        QCOMPARE(b.befehle->ablageZeigen->text(), "Ablage zeigen");
+        // The buttons say what their commands say, in whatever words those have.
+        b.befehle->foto->setText("Foto!");
+        b.befehle->ablageZeigen->setText("Ablage!");
         TEIL(QPushButton, foto, b, "foto");
         TEIL(QPushButton, video, b, "video");
         TEIL(QPushButton, ablage, b, "ablageZeigen");
+        TEIL(QLabel, videoText, b, "videoText");
         TEIL(QLabel, meldung, b, "meldung");
         b.seite().show();
-        QCOMPARE(foto->text(), "Foto");
-        QCOMPARE(ablage->text(), "Ablage zeigen");
+        QCOMPARE(foto->text(), "Foto!");
+        QCOMPARE(ablage->text(), "Ablage!");
+        QCOMPARE(videoText->text(), b.befehle->video->text());
         for (const QAbstractButton* k :
              {static_cast<QAbstractButton*>(foto), static_cast<QAbstractButton*>(video),
               static_cast<QAbstractButton*>(ablage)}) {
@@ -498,17 +541,14 @@ private slots:
     }
 
     void aufnahmeSperrtRohdatenUndZaehlt() {
-        // The recording seems to have started an hour ago, so the time takes its long form.
-        const qint64 vorlauf = 3725;
-        Bett b({{"GLIMMWARTE_TEST", "1"}},
-               [vorlauf] { return QDateTime::currentDateTime().addSecs(-vorlauf); });
+        Bett b;
         Studio& st = b.studio();
         TEIL(QPushButton, video, b, "video");
         TEIL(QLabel, text, b, "videoText");
         TEIL(QLabel, zeit, b, "laufzeit");
         TEIL(QLabel, symbol, b, "videoSymbol");
         TEIL(QCheckBox, roh, b, "roh");
-        TEIL(QLabel, meldung, b, "meldung");
+        TEIL(Umbruchtext, meldung, b, "meldung");
         TEIL(QTimer, takt, b, "laufzeitTakt");
         QCOMPARE(text->text(), "Video aufnehmen");
         QVERIFY(!b.sichtbar(zeit));
@@ -530,18 +570,13 @@ private slots:
         QVERIFY2(!st.rohMitschreiben(), "the raw switch rests while recording");
         QCOMPARE(text->text(), "Stopp");
         QVERIFY(b.sichtbar(zeit));
-        const auto treffer = QRegularExpression("^([0-9]+):([0-9]{2}):([0-9]{2})$").match(zeit->text());
-        QVERIFY2(treffer.hasMatch(), qPrintable(zeit->text()));
-        const qint64 sekunden = treffer.captured(1).toLongLong() * 3600 +
-                                treffer.captured(2).toLongLong() * 60 + treffer.captured(3).toLongLong();
-        QVERIFY2(sekunden >= vorlauf && sekunden < vorlauf + 60, qPrintable(zeit->text()));
+        QVERIFY2(QRegularExpression("^00:0[0-9]$").match(zeit->text()).hasMatch(), qPrintable(zeit->text()));
         // A changing time must not jitter: a fixed-pitch face, every character one width.
         const QFontMetricsF masse(zeit->font());
         for (const QChar ziffer : QStringLiteral("0123456789:iM")) {
             QCOMPARE(masse.horizontalAdvance(ziffer), masse.horizontalAdvance(QLatin1Char('1')));
         }
         QVERIFY(takt->isActive());
-        QVERIFY(takt->interval() <= 1000);
         QVERIFY2(ganzRot(symbol->pixmap()), "the stop symbol is red");
 
         b.bilder(5);
@@ -554,7 +589,113 @@ private slots:
         QVERIFY(!ganzRot(symbol->pixmap()));
         QVERIFY(warteAuf([&] { return !st.meldung().startsWith("Aufnahme"); }, 60));
         QVERIFY2(st.meldung().startsWith("Video gesichert: "), qPrintable(st.meldung()));
-        QCOMPARE(meldung->text(), st.meldung());
+        QCOMPARE(meldung->voll(), st.meldung());
+    }
+
+    // The time shown is the whole seconds since the start, each from the moment it is reached:
+    // every tick aims at the next whole second, however early or late the last one came.
+    void laufzeitZaehltGanzeSekunden() {
+        QDateTime jetzt(QDate(2027, 1, 2), QTime(12, 2, 7, 300));
+        Bett b({{"GLIMMWARTE_TEST", "1"}}, [&jetzt] { return jetzt; });
+        TEIL(QLabel, zeit, b, "laufzeit");
+        TEIL(QTimer, takt, b, "laufzeitTakt");
+        b.bilder(1);
+        b.studio().aufnahmeStarten();
+        const QDateTime start = b.studio().aufnahmeSeit();
+        QCOMPARE(start, jetzt);
+        QCOMPARE(zeit->text(), "00:00");
+        // How late each tick comes after the moment it was set for; -1 is a tick a little early.
+        const int verspaetungen[] = {0, 0, 300, 0, 999, -1, 0, 40, 0, 1, 0};
+        qint64 gezeigt = 0;
+        for (const int spaet : verspaetungen) {
+            QVERIFY(takt->isActive());
+            const qint64 geplant = start.msecsTo(jetzt) + takt->interval();
+            QVERIFY2(geplant % 1000 == 0 && takt->interval() > 0 && takt->interval() <= 1000,
+                     qPrintable(QString("next tick at %1 ms").arg(geplant)));
+            jetzt = jetzt.addMSecs(takt->interval() + spaet);
+            QMetaObject::invokeMethod(takt, "timeout");
+            const qint64 sekunden = start.msecsTo(jetzt) / 1000;
+            QCOMPARE(zeit->text(), laufzeitText(sekunden));
+            QVERIFY2(sekunden - gezeigt <= 1, "no number is skipped");
+            gezeigt = sekunden;
+        }
+        QVERIFY(gezeigt >= 9);
+        QCOMPARE(takt->timerType(), Qt::PreciseTimer);
+        b.studio().aufnahmeStoppen();
+        QVERIFY(!takt->isActive());
+    }
+
+    // A long recording name in the state row: shortened in the middle, whole in the tooltip, and
+    // never over its label or out of the column.
+    void langerNameImZustand() {
+        TempOrdner quelle;
+        const std::string name = "Glimmwarte_Video_2027-01-02_12-02-07_aus_der_Werkstatt_am_Nordfenster.yuyv";
+        aufnahmeSchreiben(quelle / name, 20, [](int n) { return szenenRahmen(n); });
+        Bett b({{"GLIMMWARTE_TEST", "1"}, {"GLIMMWARTE_QUELLE", pfadText(quelle / name)}});
+        TEIL(QLabel, zustand, b, "zustand");
+        TEIL(QGroupBox, gruppe, b, "quelle");
+        b.seite().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.seite()));
+        b.studio().starten();
+        QVERIFY(warteAuf([&] { return b.studio().zustand().art() == QuellenZustand::Art::datei; }));
+        QTest::qWait(20);
+        const QString voll = QString::fromStdString(name);
+        QCOMPARE(zustand->toolTip(), voll);
+        QVERIFY2(zustand->text().contains("…"), qPrintable(zustand->text()));
+        QVERIFY2(zustand->text().startsWith("Glimmwarte_") && zustand->text().endsWith(".yuyv"),
+                 qPrintable(zustand->text()));
+        QVERIFY(zustand->fontMetrics().horizontalAdvance(zustand->text()) <= zustand->contentsRect().width());
+        auto* form = qobject_cast<QFormLayout*>(gruppe->layout());
+        QVERIFY(form);
+        QWidget* titel = form->labelForField(zustand);
+        QVERIFY(titel);
+        QVERIFY(titel->geometry().right() < zustand->geometry().left());
+        QVERIFY(zustand->geometry().right() <= gruppe->contentsRect().right());
+    }
+
+    void umbruchtextKuerztNurZuLangeWoerter_data() {
+        QTest::addColumn<QString>("voll");
+        QTest::addColumn<bool>("gekuerzt");
+        QTest::newRow("kurz") << "Aufnahme läuft" << false;
+        QTest::newRow("Sätze brechen um") << "Die Farben zeigen wärmer und kälter innerhalb des Bildes, "
+                                             "und die Zeile bricht zwischen den Wörtern um."
+                                          << false;
+        QTest::newRow("Videoname")
+            << "Video gesichert: Glimmwarte_Video_2027-01-02_12-02-07_aus_der_Werkstatt.mp4 "
+               "(250 Bilder)"
+            << true;
+        QTest::newRow("Pfad") << "Aufnahme nicht gestartet: /home/nutzer/Videos/Glimmwarte/unterordner/"
+                                 "Glimmwarte_Video_2027-01-02_12-02-07.mp4 ist nicht schreibbar"
+                              << true;
+    }
+    void umbruchtextKuerztNurZuLangeWoerter() {
+        QFETCH(QString, voll);
+        QFETCH(bool, gekuerzt);
+        Umbruchtext text;
+        text.setFixedWidth(200);
+        text.textSetzen(voll);
+        text.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&text));
+        QCOMPARE(text.voll(), voll);
+        const QStringList woerter = text.text().split(' ');
+        QCOMPARE(woerter.size(), voll.split(' ').size());
+        for (const QString& wort : woerter) {
+            QVERIFY2(text.fontMetrics().horizontalAdvance(wort) <= text.contentsRect().width(),
+                     qPrintable(wort));
+        }
+        QCOMPARE(text.text().contains("…"), gekuerzt);
+        QCOMPARE(text.toolTip(), gekuerzt ? voll : QString());
+        // Shortened in the middle: the start and the end of every word stay.
+        for (qsizetype i = 0; i < woerter.size(); ++i) {
+            const QString original = voll.split(' ')[i];
+            QVERIFY(woerter[i].startsWith(original.left(3)) && woerter[i].endsWith(original.right(3)));
+        }
+        QVERIFY(text.wordWrap());
+        // Wider, the whole text shows again.
+        text.setFixedWidth(2000);
+        QTest::qWait(10);
+        QCOMPARE(text.text(), voll);
+        QCOMPARE(text.toolTip(), QString());
     }
 
     void zurueckZurKameraNurOhneTestmodus() {

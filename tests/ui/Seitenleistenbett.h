@@ -1,14 +1,12 @@
 #pragma once
 
+#include "Hilfen.h"
 #include "StudioTestbett.h"
 #include "sources/ManuelleUhr.h"
 #include "ui/Befehle.h"
 #include "ui/Seitenleiste.h"
 
-#include <QColor>
 #include <QDateTime>
-#include <QImage>
-#include <QPixmap>
 #include <QString>
 #include <QtTest>
 
@@ -32,9 +30,13 @@ struct Bett {
     std::unique_ptr<Befehle> befehle;
     std::unique_ptr<Seitenleiste> leiste;
 
-    explicit Bett(Umgebung umgebung = {{"GLIMMWARTE_TEST", "1"}}, std::function<QDateTime()> wanduhr = {}) {
+    /// The studio's and the sidebar's wall time; the system's when empty.
+    std::function<QDateTime()> wanduhr;
+
+    explicit Bett(Umgebung umgebung = {{"GLIMMWARTE_TEST", "1"}}, std::function<QDateTime()> wanduhr_ = {})
+        : wanduhr(std::move(wanduhr_)) {
         umgebung.emplace("GLIMMWARTE_ORDNER", pfadText(ordner / "ablage"));
-        a = std::make_unique<Aufbau>(std::move(umgebung), uhr, std::move(wanduhr));
+        a = std::make_unique<Aufbau>(std::move(umgebung), uhr, wanduhr);
         befehle = std::make_unique<Befehle>(studio());
     }
     ~Bett() {
@@ -45,7 +47,8 @@ struct Bett {
     Studio& studio() { return *a->studio; }
     Seitenleiste& seite() {
         if (!leiste) {
-            leiste = std::make_unique<Seitenleiste>(studio(), *befehle);
+            leiste = wanduhr ? std::make_unique<Seitenleiste>(studio(), *befehle, nullptr, wanduhr)
+                             : std::make_unique<Seitenleiste>(studio(), *befehle);
         }
         return *leiste;
     }
@@ -61,24 +64,5 @@ struct Bett {
 #define TEIL(typ, var, bett, name)                                                                           \
     auto* var = (bett).seite().findChild<typ*>(QString::fromUtf8(name));                                     \
     QVERIFY2(var, name)
-
-/// Every opaque pixel of the symbol is clearly red.
-inline bool ganzRot(const QPixmap& symbol) {
-    const QImage bild = symbol.toImage().convertToFormat(QImage::Format_ARGB32);
-    int deckend = 0;
-    for (int y = 0; y < bild.height(); ++y) {
-        for (int x = 0; x < bild.width(); ++x) {
-            const QColor c = bild.pixelColor(x, y);
-            if (c.alpha() < 128) {
-                continue;
-            }
-            ++deckend;
-            if (c.red() < 180 || c.green() > 90 || c.blue() > 90) {
-                return false;
-            }
-        }
-    }
-    return deckend > 0;
-}
 
 } // namespace glimmwarte::test

@@ -291,8 +291,9 @@ private slots:
                      qPrintable(kontext + QStringLiteral(": ") + quelle));
         }
         // The check saw the contexts that lupdate cannot find, so it did not pass on nothing.
-        for (const char* k : {"Palette", "Verarbeiter", "Seitenleiste", "Werkzeugbereich",
-                              "glimmwarte::Studio", "glimmwarte::Hauptfenster"}) {
+        for (const char* k :
+             {"Palette", "Verarbeiter", "glimmwarte::Seitenleiste", "glimmwarte::Werkzeugbereich",
+              "glimmwarte::Studio", "glimmwarte::Hauptfenster"}) {
             QVERIFY2(kontexte.contains(QLatin1String(k)), k);
         }
     }
@@ -316,6 +317,14 @@ private slots:
             QVERIFY2(!gesehen.contains({n.kontext, n.quelle}), (wo + " twice").constData());
             gesehen.insert({n.kontext, n.quelle});
             QCOMPARE(QCoreApplication::translate(n.kontext.toUtf8(), n.quelle.toUtf8()), n.uebersetzung);
+        }
+        // One context per class: a widget's texts are not split between "X" and "glimmwarte::X".
+        QSet<QString> kontexte;
+        for (const Nachricht& n : alle) {
+            kontexte.insert(n.kontext);
+        }
+        for (const QString& k : kontexte) {
+            QVERIFY2(!kontexte.contains(QStringLiteral("glimmwarte::") + k), qPrintable(k));
         }
     }
 };
