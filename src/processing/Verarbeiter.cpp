@@ -233,8 +233,11 @@ void Verarbeiter::wasserfallStufe(const Schnappschuss& s, Lauf& lauf) {
         wasserfallArt = WasserfallArt{lauf.differenzGezeigt, s.linie};
     }
     wasserfall.hinzu(Linie::abtasten(lauf.werte.werte(), 256, 192, s.linie.von, s.linie.bis));
-    const Farbtabelle& tabelle = lauf.differenzGezeigt ? DifferenzPalette::tabelle() : s.darstellung.tabelle;
-    if (auto farbig = wasserfall.bgra(tabelle)) {
+    // Differences are coloured as in the picture: 0 is the dark middle of the table.
+    auto farbig = lauf.differenzGezeigt
+                      ? wasserfall.bgra(DifferenzPalette::tabelle(), Wasserfall::Bereich::umNull)
+                      : wasserfall.bgra(s.darstellung.tabelle);
+    if (farbig) {
         lauf.wasserfallBild = Bitmap::aus(std::move(farbig->bgra), farbig->breite, farbig->hoehe, false);
     }
     std::lock_guard lock(sperre);
