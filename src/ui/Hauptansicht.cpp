@@ -66,6 +66,7 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
     ueberBild->setContentsMargins(0, 0, 0, 0);
     ueberBild->addWidget(_bild, 0, 0);
     ueberBild->addWidget(_hinweis, 0, 0, Qt::AlignCenter);
+    _bild->verdecktVon(_hinweis);
 
     _wasserfallBereich->setFixedHeight(170);
     auto* ueberWasserfall = new QGridLayout(_wasserfallBereich);
