@@ -9,6 +9,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace glimmwarte {
@@ -183,19 +184,19 @@ std::vector<QRectF> Zeichner::etikettenSetzen(std::span<const Etikettwunsch> wue
             }
             return flaeche;
         };
-        const QRectF* bester = &plaetze[0];
-        double wenigste = ueberdeckt(*bester);
+        QRectF bester;
+        double wenigste = std::numeric_limits<double>::infinity();
         for (const QRectF& platz : plaetze) {
+            const double flaeche = ueberdeckt(platz);
+            if (flaeche < wenigste) {
+                bester = platz;
+                wenigste = flaeche;
+            }
             if (wenigste <= 0) {
                 break;
             }
-            const double flaeche = ueberdeckt(platz);
-            if (flaeche < wenigste) {
-                bester = &platz;
-                wenigste = flaeche;
-            }
         }
-        gesetzt.push_back(*bester);
+        gesetzt.push_back(bester);
     }
     return gesetzt;
 }
