@@ -109,6 +109,46 @@ TEST(Zeichner, BeschriftungsbreiteZaehltZeichenNichtBytes) {
     EXPECT_EQ(gruen(b, 510, 386), bildGruen);
 }
 
+TEST(Zeichner, EtikettenWeichenZurAnderenSeiteDannInDieNaechsteZeile) {
+    // Bottom-left coordinates; labels 60 × 18, 20 beside the centre, their bottom 9 below it.
+    const QRectF rahmen(0, 0, 400, 300);
+    const auto wunsch = [](double x, double y) { return Zeichner::Etikettwunsch{{x, y}, {60, 18}, 20, 9}; };
+    struct Fall {
+        const char* name;
+        std::vector<Zeichner::Etikettwunsch> wuensche;
+        std::vector<QRectF> erwartet;
+    };
+    const Fall faelle[] = {
+        {"rechts daneben", {wunsch(100, 150)}, {{120, 141, 60, 18}}},
+        {"rechts kein Platz: links", {wunsch(390, 150)}, {{310, 141, 60, 18}}},
+        {"der zweite links", {wunsch(100, 150), wunsch(101, 150)}, {{120, 141, 60, 18}, {21, 141, 60, 18}}},
+        {"der dritte eine Zeile tiefer",
+         {wunsch(100, 150), wunsch(101, 150), wunsch(100, 151)},
+         {{120, 141, 60, 18}, {21, 141, 60, 18}, {120, 142 - 1.15 * 18, 60, 18}}},
+        // On the right, held at the edge, it would cover the first: a row lower on its own side.
+        {"am rechten Rand",
+         {wunsch(390, 150), wunsch(391, 150)},
+         {{310, 141, 60, 18}, {311, 141 - 1.15 * 18, 60, 18}}},
+        // Held at the bottom, both sides taken: a row higher.
+        {"am unteren Rand",
+         {wunsch(100, 3), wunsch(101, 3), wunsch(100, 4)},
+         {{120, 0, 60, 18}, {21, 0, 60, 18}, {120, 1.15 * 18, 60, 18}}},
+        // In the corner both sides are held onto the first: a row below the held place.
+        {"Ecke oben rechts",
+         {wunsch(398, 298), wunsch(399, 299)},
+         {{318, 282, 60, 18}, {319, 282 - 1.15 * 18, 60, 18}}},
+    };
+    for (const Fall& f : faelle) {
+        const std::vector<QRectF> plaetze = Zeichner::etikettenSetzen(f.wuensche, rahmen);
+        ASSERT_EQ(plaetze.size(), f.erwartet.size()) << f.name;
+        for (std::size_t i = 0; i < plaetze.size(); ++i) {
+            EXPECT_NEAR(plaetze[i].x(), f.erwartet[i].x(), 1e-9) << f.name << " " << i;
+            EXPECT_NEAR(plaetze[i].y(), f.erwartet[i].y(), 1e-9) << f.name << " " << i;
+            EXPECT_EQ(plaetze[i].size(), f.erwartet[i].size()) << f.name << " " << i;
+        }
+    }
+}
+
 TEST(Zeichner, NachbarnBeschriftungenUeberdeckenSichNicht) {
     // Where two label boxes (black at 60 %) lay over each other, green 200 falls to 32 over an
     // area; the thin halos of two rings crossing pass through 32 only along their edges.
