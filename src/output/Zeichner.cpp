@@ -9,6 +9,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace glimmwarte {
@@ -34,12 +35,15 @@ qsizetype zeichen(const std::string& text) {
 
 struct Massstab {
     LinksUnten lu;
-    double breite;
-    double hoehe;
     QRectF bildRechteck; // bottom-left coordinates
     double s;            // one camera pixel
     double u;            // caption unit
 };
+
+/// The height of the caption band across the top.
+double band(const Massstab& m) {
+    return 7 * m.u + 4;
+}
 
 /// Centre of camera pixel `p`, bottom-left coordinates.
 QPointF mitte(const Massstab& m, Punkt p, const Darstellung& d) {
@@ -49,10 +53,27 @@ QPointF mitte(const Massstab& m, Punkt p, const Darstellung& d) {
             oben - (static_cast<double>(a.y) + 0.5) * m.s};
 }
 
-void marke(QPainter& p, const Massstab& m, QPointF c, const std::string& beschriftung, const QColor& farbe) {
-    const double rho = 4 * m.s;
-    const double linie = std::max(0.5 * m.s, 1.5);
-    const double fs = 3.6 * m.s;
+/// The marker's sizes, from the size of one camera pixel.
+struct Markenmass {
+    double rho;   // ring radius
+    double linie; // stroke width
+    double fs;    // label font size
+};
+
+Markenmass markenmass(const Massstab& m) {
+    return {4 * m.s, std::max(0.5 * m.s, 1.5), 3.6 * m.s};
+}
+
+/// What the label of a marker at `c` asks for: beside the ring, its bottom 0.75 fs below the centre.
+Zeichner::Etikettwunsch etikettwunsch(const Massstab& m, QPointF c, const std::string& beschriftung) {
+    const Markenmass mm = markenmass(m);
+    const double bw = static_cast<double>(zeichen(beschriftung)) * mm.fs * 0.62 + mm.fs;
+    return {c, {bw, 1.5 * mm.fs}, 2.4 * mm.rho, 0.75 * mm.fs};
+}
+
+void marke(QPainter& p, const Massstab& m, QPointF c, const std::string& beschriftung, const QColor& farbe,
+           const QRectF& kastenRechteck) {
+    const auto [rho, linie, fs] = markenmass(m);
     const double cx = c.x();
     const double cy = c.y();
 
@@ -64,16 +85,12 @@ void marke(QPainter& p, const Massstab& m, QPointF c, const std::string& beschri
     p.drawLine(m.lu.punkt(cx - 2 * rho, cy), m.lu.punkt(cx - rho, cy));
     p.drawLine(m.lu.punkt(cx + rho, cy), m.lu.punkt(cx + 2 * rho, cy));
 
-    const double bw = static_cast<double>(zeichen(beschriftung)) * fs * 0.62 + fs;
-    const double bh = 1.5 * fs;
-    double links = cx + 2.4 * rho;
-    if (links + bw > m.breite) {
-        links = cx - 2.4 * rho - bw;
-    }
-    const double unten = std::min(std::max(2.0, cy - 0.75 * fs), m.hoehe - (7 * m.u + 4) - 1.6 * fs);
+    const double links = kastenRechteck.x();
+    const double unten = kastenRechteck.y();
     QPainterPath kasten;
     kasten.setFillRule(Qt::WindingFill);
-    kasten.addRoundedRect(m.lu.rechteck(links, unten, bw, bh), 0.3 * fs, 0.3 * fs);
+    kasten.addRoundedRect(m.lu.rechteck(links, unten, kastenRechteck.width(), kastenRechteck.height()),
+                          0.3 * fs, 0.3 * fs);
     p.fillPath(kasten, grau(0.0F, 0.6F));
     Zeichner::text(p, QString::fromStdString(beschriftung), fs, farbe,
                    m.lu.punkt(links + 0.5 * fs, unten + 0.42 * fs));
@@ -130,6 +147,60 @@ QRectF Zeichner::einpassen(Ausrichtung ausrichtung, const QRectF& in) {
     return {c.x() - b / 2, c.y() - hoehe / 2, b, hoehe};
 }
 
+std::vector<QRectF> Zeichner::etikettenSetzen(std::span<const Etikettwunsch> wuensche, const QRectF& rahmen) {
+    std::vector<QRectF> gesetzt;
+    gesetzt.reserve(wuensche.size());
+    for (const Etikettwunsch& w : wuensche) {
+        const double b = w.groesse.width();
+        const double h = w.groesse.height();
+        const double cx = w.mitte.x();
+        const double cy = w.mitte.y();
+        // Held inside the frame; the top and the left edge win where the label is larger.
+        const auto drinnen = [&](double x, double y) {
+            x = std::max(std::min(x, rahmen.x() + rahmen.width() - b), rahmen.x());
+            y = std::min(std::max(y, rahmen.y()), rahmen.y() + rahmen.height() - h);
+            return QRectF(x, y, b, h);
+        };
+        const double rechts = cx + w.abstand;
+        const double links = cx - w.abstand - b;
+        const bool rechtsPasst = rechts + b <= rahmen.x() + rahmen.width();
+        const QRectF seite = drinnen(rechtsPasst ? rechts : links, cy - w.senkung);
+        const QRectF andere = drinnen(rechtsPasst ? links : rechts, cy - w.senkung);
+        // A row lower or higher than where the frame held it: the label's height and a little.
+        const double zeile = 1.15 * h;
+        const QRectF plaetze[] = {
+            seite,
+            andere,
+            drinnen(seite.x(), seite.y() - zeile),
+            drinnen(seite.x(), seite.y() + zeile),
+            drinnen(andere.x(), andere.y() - zeile),
+            drinnen(andere.x(), andere.y() + zeile),
+        };
+        const auto ueberdeckt = [&](const QRectF& platz) {
+            double flaeche = 0;
+            for (const QRectF& anderes : gesetzt) {
+                const QRectF schnitt = platz.intersected(anderes);
+                flaeche += schnitt.width() * schnitt.height();
+            }
+            return flaeche;
+        };
+        QRectF bester;
+        double wenigste = std::numeric_limits<double>::infinity();
+        for (const QRectF& platz : plaetze) {
+            const double flaeche = ueberdeckt(platz);
+            if (flaeche < wenigste) {
+                bester = platz;
+                wenigste = flaeche;
+            }
+            if (wenigste <= 0) {
+                break;
+            }
+        }
+        gesetzt.push_back(bester);
+    }
+    return gesetzt;
+}
+
 Punkt Zeichner::anzeigePunkt(Punkt p, const Darstellung& d) {
     return d.ausrichtung.anzeige(p);
 }
@@ -167,7 +238,7 @@ void Zeichner::gross(QPainter& in, int breite, int hoehe, const Anzeigebild& anz
     const double W = breite;
     const double H = hoehe;
     const QRectF r = einpassen(d.ausrichtung, QRectF(0, 0, W, H));
-    const Massstab m{LinksUnten(H), W, H, r, r.width() / d.ausrichtung.breite(), std::min(W, H) / 192.0};
+    const Massstab m{LinksUnten(H), r, r.width() / d.ausrichtung.breite(), std::min(W, H) / 192.0};
 
     in.save();
     in.setRenderHint(QPainter::Antialiasing, true);
@@ -179,8 +250,16 @@ void Zeichner::gross(QPainter& in, int breite, int hoehe, const Anzeigebild& anz
     }
 
     if (d.marken) {
-        marke(in, m, mitte(m, anzeige.warm, d), anzeige.warmText, warmFarbe);
-        marke(in, m, mitte(m, anzeige.kalt, d), anzeige.kaltText, kaltFarbe);
+        const QPointF warm = mitte(m, anzeige.warm, d);
+        const QPointF kalt = mitte(m, anzeige.kalt, d);
+        // Inside the picture, from 2 pixels above its bottom to just below the caption band.
+        const double fs = markenmass(m).fs;
+        const QRectF rahmen(r.x(), r.y() + 2, r.width(), H - band(m) - 0.1 * fs - (r.y() + 2));
+        const Etikettwunsch wuensche[] = {etikettwunsch(m, warm, anzeige.warmText),
+                                          etikettwunsch(m, kalt, anzeige.kaltText)};
+        const std::vector<QRectF> kaesten = etikettenSetzen(wuensche, rahmen);
+        marke(in, m, warm, anzeige.warmText, warmFarbe, kaesten[0]);
+        marke(in, m, kalt, anzeige.kaltText, kaltFarbe, kaesten[1]);
     }
     if (anzeige.linie) {
         in.setPen(stift(QColor::fromRgbF(1.0F, 0.9F, 0.2F, 0.9F), std::max(0.5 * m.s, 1.5)));
@@ -196,8 +275,7 @@ void Zeichner::gross(QPainter& in, int breite, int hoehe, const Anzeigebild& anz
         in.drawLine(m.lu.punkt(c.x(), c.y() - arm), m.lu.punkt(c.x(), c.y() + arm));
     }
 
-    const double band = 7 * m.u + 4;
-    in.fillRect(m.lu.rechteck(0, H - band, W, band), grau(0.0F, 0.55F));
+    in.fillRect(m.lu.rechteck(0, H - band(m), W, band(m)), grau(0.0F, 0.55F));
     text(in, QStringLiteral("Glimmwarte   ") + beschriftungsZeit(QDateTime::currentDateTime()), 4.2 * m.u,
          Qt::white, m.lu.punkt(3 * m.s, H - 5.5 * m.u));
     in.restore();

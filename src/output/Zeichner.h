@@ -19,9 +19,12 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace glimmwarte::Zeichner {
 
@@ -31,6 +34,25 @@ QRectF einpassen(Ausrichtung ausrichtung, const QRectF& in);
 
 /// The display pixel of camera pixel `p`: mirror first, then the quarter turns clockwise.
 Punkt anzeigePunkt(Punkt p, const Darstellung& d);
+
+/// A marker's label before it is placed, in bottom-left coordinates (y upwards) like the rest of
+/// the annotated picture's geometry.
+struct Etikettwunsch {
+    /// The centre of the marker's ring.
+    QPointF mitte;
+    QSizeF groesse;
+    /// From the ring's centre to the label's near edge, and how far the label's bottom lies
+    /// below the centre.
+    double abstand = 0;
+    double senkung = 0;
+};
+
+/// The labels' rectangles, in the order given, each held inside `rahmen` (bottom-left
+/// coordinates: `rahmen.y()` is its lower edge). A label goes to the right of its ring, or to the
+/// left where the right one would leave `rahmen`. One that would cover a label placed before it
+/// tries the other side, then one row lower and higher on either side, and takes the first free
+/// place, else the one that covers least.
+std::vector<QRectF> etikettenSetzen(std::span<const Etikettwunsch> wuensche, const QRectF& rahmen);
 
 /// The bitmap as a `Format_RGB32` image over the same bytes; the image holds a reference to them.
 QImage alsQImage(const Bitmap& bitmap);

@@ -209,6 +209,11 @@ void Verarbeiter::stapelWeg(const HikBild& bild, const Darstellung& d, Lauf& lau
                                     static_cast<int>(Stapler::hoehe), lo, hi, d.tabelle, d.ausrichtung);
     lauf.bitmap = Bitmap::aus(std::move(farbig.bgra), farbig.breite, farbig.hoehe, d.glatt);
     if (auto klein = stapler.bezug()) {
+        // The stack stays where its first frame was while the scene drifts, so the newest
+        // frame's extremes would miss the picture shown: the rings mark the stack's own.
+        const Differenz::Extreme extreme = Differenz::extreme(*klein);
+        lauf.warm = extreme.waermer;
+        lauf.kalt = extreme.kaelter;
         lauf.werte = Wertebild(std::make_shared<const std::vector<float>>(std::move(*klein)));
     }
     lauf.lo = lo;
@@ -233,8 +238,11 @@ void Verarbeiter::wasserfallStufe(const Schnappschuss& s, Lauf& lauf) {
         wasserfallArt = WasserfallArt{lauf.differenzGezeigt, s.linie};
     }
     wasserfall.hinzu(Linie::abtasten(lauf.werte.werte(), 256, 192, s.linie.von, s.linie.bis));
-    const Farbtabelle& tabelle = lauf.differenzGezeigt ? DifferenzPalette::tabelle() : s.darstellung.tabelle;
-    if (auto farbig = wasserfall.bgra(tabelle)) {
+    // Differences are coloured as in the picture: 0 is the dark middle of the table.
+    auto farbig = lauf.differenzGezeigt
+                      ? wasserfall.bgra(DifferenzPalette::tabelle(), Wasserfall::Bereich::umNull)
+                      : wasserfall.bgra(s.darstellung.tabelle);
+    if (farbig) {
         lauf.wasserfallBild = Bitmap::aus(std::move(farbig->bgra), farbig->breite, farbig->hoehe, false);
     }
     std::lock_guard lock(sperre);

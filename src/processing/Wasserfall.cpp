@@ -1,5 +1,6 @@
 #include "Wasserfall.h"
 
+#include "processing/Differenz.h"
 #include "processing/Ordnungswert.h"
 
 #include <algorithm>
@@ -51,33 +52,29 @@ std::span<const float> Wasserfall::zeile(int alter) const {
     return {_puffer.data() + index * _breite, static_cast<std::size_t>(_breite)};
 }
 
-std::optional<Eingefaerbt> Wasserfall::bgra(const Farbtabelle& tabelle) const {
+std::optional<Eingefaerbt> Wasserfall::bgra(const Farbtabelle& tabelle, Bereich bereich) const {
     if (_anzahl < 1) {
         return std::nullopt;
     }
-    // The picture is assembled newest row first, and every fifth value of it (in that order)
-    // is taken along the way. Both buffers are kept between calls so that rendering allocates
-    // only the returned pixels.
-    constexpr std::size_t schritt = 5;
+    // The picture is assembled newest row first. Both buffers are kept between calls so that
+    // rendering allocates only the returned pixels.
     const std::size_t breite = static_cast<std::size_t>(_breite);
-    const std::size_t gesamt = breite * static_cast<std::size_t>(_anzahl);
     std::vector<float>& bild = _bild;
-    std::vector<float>& proben = _proben;
-    bild.resize(gesamt);
-    proben.resize((gesamt + schritt - 1) / schritt);
-    float* ziel = bild.data();
-    std::size_t naechste = 0; // index in the picture of the next sample
-    std::size_t p = 0;
+    bild.resize(breite * static_cast<std::size_t>(_anzahl));
     for (int j = 0; j < _anzahl; ++j) {
         const float* z = zeile(j).data();
-        std::copy(z, z + breite, ziel);
-        const std::size_t ende = (static_cast<std::size_t>(j) + 1) * breite;
-        for (; naechste < ende; naechste += schritt) {
-            proben[p++] = bild[naechste];
-        }
-        ziel += breite;
+        std::copy(z, z + breite, bild.data() + static_cast<std::size_t>(j) * breite);
     }
-    const auto [lo, hi] = anzeigebereich(proben);
+    if (bereich == Bereich::umNull) {
+        const float spanne = Differenz::spanne(bild);
+        return einfaerben(bild, _breite, _anzahl, -spanne, spanne, tabelle, Ausrichtung());
+    }
+    // Every fifth value of the picture, in that order.
+    _proben.clear();
+    for (std::size_t i = 0; i < bild.size(); i += 5) {
+        _proben.push_back(bild[i]);
+    }
+    const auto [lo, hi] = anzeigebereich(_proben);
     return einfaerben(bild, _breite, _anzahl, lo, hi, tabelle, Ausrichtung());
 }
 

@@ -26,11 +26,19 @@ public:
     /// The row of age `alter` (0 = newest), `breite` values; valid until the next `hinzu`.
     std::span<const float> zeile(int alter) const;
 
+    /// How `bgra` chooses its display range.
+    enum class Bereich {
+        /// About the 1st to the 99th percentile of every fifth value, at least 4 steps apart.
+        perzentile,
+        /// ± `Differenz::spanne` of the rows, so that 0 falls on the middle of the table: for
+        /// rows of differences, coloured as the difference image colours them.
+        umNull,
+    };
+
     /// The rows newest on top as `breite` × `anzahl` BGRA pixels coloured through `tabelle`
-    /// between about the 1st and 99th percentile of every fifth value (at least 4 steps apart),
-    /// or nothing while empty. Reuses internal working memory: not for concurrent calls on one
-    /// waterfall.
-    std::optional<Eingefaerbt> bgra(const Farbtabelle& tabelle) const;
+    /// over the range `bereich` chooses, or nothing while empty. Reuses internal working memory:
+    /// not for concurrent calls on one waterfall.
+    std::optional<Eingefaerbt> bgra(const Farbtabelle& tabelle, Bereich bereich = Bereich::perzentile) const;
 
     int breite() const { return _breite; }
     int zeilen() const { return _zeilen; }

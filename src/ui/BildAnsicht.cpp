@@ -7,6 +7,7 @@
 #include "ui/Farben.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,6 +46,7 @@ constexpr double ringRadius = 9;
 constexpr double etikettAbstand = 20.7;
 constexpr double etikettHoehe = 18;
 constexpr double hinweisHoehe = 22;
+constexpr double hinweisRand = 10;
 /// The halo is this much wider than the stroke it lies under.
 constexpr double schattenZugabe = 1.5;
 
@@ -101,6 +103,27 @@ BildAnsicht::~BildAnsicht() {
     _empfaenger.reset();
 }
 
+void BildAnsicht::verdecktVon(QWidget* hinweis) {
+    hinweis->installEventFilter(this);
+    verdecken(!hinweis->isHidden());
+}
+
+void BildAnsicht::verdecken(bool verdeckt) {
+    if (verdeckt != _verdeckt) {
+        _verdeckt = verdeckt;
+        berechnen();
+        update();
+    }
+}
+
+bool BildAnsicht::eventFilter(QObject* beobachtet, QEvent* ereignis) {
+    // Sent when the widget itself is shown or hidden, whether or not its window is visible.
+    if (ereignis->type() == QEvent::ShowToParent || ereignis->type() == QEvent::HideToParent) {
+        verdecken(ereignis->type() == QEvent::ShowToParent);
+    }
+    return QWidget::eventFilter(beobachtet, ereignis);
+}
+
 std::weak_ptr<Bildempfaenger> BildAnsicht::empfaenger() const {
     return _empfaenger;
 }
@@ -143,9 +166,20 @@ void BildAnsicht::berechnen() {
                        oben - (static_cast<double>(d.y) + 0.5) * ph);
     };
 
-    if (_darstellung.marken && !a.hinweis) {
-        const auto marke = [&](Punkt bildpunkt, const std::string& text, const QColor& farbe) {
-            const QPointF c = mitte(bildpunkt);
+    // Markers and the hint give way to a state hint over the picture.
+    if (_darstellung.marken && !a.hinweis && !_verdeckt) {
+        const QPointF warm = mitte(a.warm);
+        const QPointF kalt = mitte(a.kalt);
+        const auto wunsch = [](QPointF c, const std::string& text) {
+            return Zeichner::Etikettwunsch{
+                c, {8 * zeichen(text) + 12, etikettHoehe}, etikettAbstand, ringRadius};
+        };
+        // Inside the picture, 2 pixels clear of its lower and its upper edge.
+        const Zeichner::Etikettwunsch wuensche[] = {wunsch(warm, a.warmText), wunsch(kalt, a.kaltText)};
+        const std::vector<QRectF> plaetze =
+            Zeichner::etikettenSetzen(wuensche, QRectF(links, unten + 2, r.width(), r.height() - 4));
+
+        const auto marke = [&](QPointF c, const QRectF& platz, const std::string& text, const QColor& farbe) {
             const double cx = c.x();
             const double cy = c.y();
             Marke m;
@@ -155,19 +189,12 @@ void BildAnsicht::berechnen() {
             m.ring.lineTo(lu.punkt(cx - ringRadius, cy));
             m.ring.moveTo(lu.punkt(cx + ringRadius, cy));
             m.ring.lineTo(lu.punkt(cx + 2 * ringRadius, cy));
-
-            const double b = 8 * zeichen(text) + 12;
-            double x = cx + etikettAbstand;
-            if (x + b > rechts) {
-                x = cx - etikettAbstand - b;
-            }
-            // Kept inside the picture, clear of its lower edge and of its upper one.
-            const double y = std::min(std::max(cy - ringRadius, unten + 2), oben - 20);
-            m.etikett = {lu.rechteck(x, y, b, etikettHoehe), QString::fromStdString(text), farbe};
+            m.etikett = {lu.rechteck(platz.x(), platz.y(), platz.width(), platz.height()),
+                         QString::fromStdString(text), farbe};
             return m;
         };
-        _warm = marke(a.warm, a.warmText, Farben::rot);
-        _kalt = marke(a.kalt, a.kaltText, Farben::blau);
+        _warm = marke(warm, plaetze[0], a.warmText, Farben::rot);
+        _kalt = marke(kalt, plaetze[1], a.kaltText, Farben::blau);
     }
 
     if (a.linie) {
@@ -196,12 +223,13 @@ void BildAnsicht::berechnen() {
         _kreuz = pfad;
     }
 
-    if (a.hinweis) {
-        const double b = 7.5 * zeichen(*a.hinweis) + 20;
+    if (a.hinweis && !_verdeckt) {
+        // As wide as the text in the font it is drawn in, with 10 pixels on either side.
+        const QString text = QString::fromStdString(*a.hinweis);
+        const double b = QFontMetricsF(pillenSchrift()).horizontalAdvance(text) + 2 * hinweisRand;
         const double mx = (links + rechts) / 2;
         const double my = (unten + oben) / 2;
-        _hinweis = Pille{lu.rechteck(mx - b / 2, my - hinweisHoehe / 2, b, hinweisHoehe),
-                         QString::fromStdString(*a.hinweis), Qt::white};
+        _hinweis = Pille{lu.rechteck(mx - b / 2, my - hinweisHoehe / 2, b, hinweisHoehe), text, Qt::white};
     }
 }
 

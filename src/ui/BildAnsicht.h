@@ -42,6 +42,10 @@ public:
     /// A line dragged with the left button while the profile line is shown.
     std::function<void(Linienzug)> linieGezogen;
 
+    /// While `hinweis` is shown over the view (a source state covering the picture), no markers
+    /// and no picture hint are drawn under it. Watches its showing and hiding from now on.
+    void verdecktVon(QWidget* hinweis);
+
     /// What the pipeline holds weakly; expires with the view.
     std::weak_ptr<Bildempfaenger> empfaenger() const;
 
@@ -54,6 +58,7 @@ public:
     std::optional<QRectF> hinweisRechteck() const;
 
 protected:
+    bool eventFilter(QObject* beobachtet, QEvent* ereignis) override;
     void paintEvent(QPaintEvent* ereignis) override;
     void resizeEvent(QResizeEvent* ereignis) override;
     void mouseMoveEvent(QMouseEvent* ereignis) override;
@@ -77,6 +82,7 @@ private:
     };
 
     void berechnen();
+    void verdecken(bool verdeckt);
     bool linieAktiv() const { return _anzeige && _anzeige->linie; }
     void melden(std::optional<Punkt> punkt) const;
 
@@ -93,6 +99,8 @@ private:
     std::optional<Pille> _hinweis;
 
     std::optional<Punkt> _ziehStart;
+    /// A state hint lies over the picture.
+    bool _verdeckt = false;
 };
 
 } // namespace glimmwarte

@@ -81,6 +81,7 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
     ueberBild->setContentsMargins(0, 0, 0, 0);
     ueberBild->addWidget(_bild, 0, 0);
     ueberBild->addWidget(_hinweis, 0, 0, Qt::AlignCenter);
+    _bild->verdecktVon(_hinweis);
     // The sidebar's message may be scrolled out of sight; the last one shows here for a while,
     // over the picture, so that it costs the window no height.
     _meldung->setObjectName(QStringLiteral("meldungUeberBild"));

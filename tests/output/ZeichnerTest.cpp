@@ -3,6 +3,7 @@
 #include "QtUmgebung.h"
 
 #include <QFontInfo>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace glimmwarte {
@@ -106,6 +107,112 @@ TEST(Zeichner, BeschriftungsbreiteZaehltZeichenNichtBytes) {
     const QImage b = malen(a, d);
     EXPECT_NEAR(gruen(b, 507, 386), kastenGruen, 2);
     EXPECT_EQ(gruen(b, 510, 386), bildGruen);
+}
+
+TEST(Zeichner, EtikettenWeichenZurAnderenSeiteDannInDieNaechsteZeile) {
+    // Bottom-left coordinates; labels 60 × 18, 20 beside the centre, their bottom 9 below it.
+    const QRectF rahmen(0, 0, 400, 300);
+    const auto wunsch = [](double x, double y) { return Zeichner::Etikettwunsch{{x, y}, {60, 18}, 20, 9}; };
+    struct Fall {
+        const char* name;
+        std::vector<Zeichner::Etikettwunsch> wuensche;
+        std::vector<QRectF> erwartet;
+    };
+    const Fall faelle[] = {
+        {"rechts daneben", {wunsch(100, 150)}, {{120, 141, 60, 18}}},
+        {"rechts kein Platz: links", {wunsch(390, 150)}, {{310, 141, 60, 18}}},
+        {"der zweite links", {wunsch(100, 150), wunsch(101, 150)}, {{120, 141, 60, 18}, {21, 141, 60, 18}}},
+        {"der dritte eine Zeile tiefer",
+         {wunsch(100, 150), wunsch(101, 150), wunsch(100, 151)},
+         {{120, 141, 60, 18}, {21, 141, 60, 18}, {120, 142 - 1.15 * 18, 60, 18}}},
+        // On the right, held at the edge, it would cover the first: a row lower on its own side.
+        {"am rechten Rand",
+         {wunsch(390, 150), wunsch(391, 150)},
+         {{310, 141, 60, 18}, {311, 141 - 1.15 * 18, 60, 18}}},
+        // Held at the bottom, both sides taken: a row higher.
+        {"am unteren Rand",
+         {wunsch(100, 3), wunsch(101, 3), wunsch(100, 4)},
+         {{120, 0, 60, 18}, {21, 0, 60, 18}, {120, 1.15 * 18, 60, 18}}},
+        // In the corner both sides are held onto the first: a row below the held place.
+        {"Ecke oben rechts",
+         {wunsch(398, 298), wunsch(399, 299)},
+         {{318, 282, 60, 18}, {319, 282 - 1.15 * 18, 60, 18}}},
+    };
+    for (const Fall& f : faelle) {
+        const std::vector<QRectF> plaetze = Zeichner::etikettenSetzen(f.wuensche, rahmen);
+        ASSERT_EQ(plaetze.size(), f.erwartet.size()) << f.name;
+        for (std::size_t i = 0; i < plaetze.size(); ++i) {
+            EXPECT_NEAR(plaetze[i].x(), f.erwartet[i].x(), 1e-9) << f.name << " " << i;
+            EXPECT_NEAR(plaetze[i].y(), f.erwartet[i].y(), 1e-9) << f.name << " " << i;
+            EXPECT_EQ(plaetze[i].size(), f.erwartet[i].size()) << f.name << " " << i;
+        }
+    }
+}
+
+TEST(Zeichner, NachbarnBeschriftungenUeberdeckenSichNicht) {
+    // Where two label boxes (black at 60 %) lay over each other, green 200 falls to 32 over an
+    // area; the thin halos of two rings crossing pass through 32 only along their edges.
+    const auto doppelterGrund = [](const QImage& b) {
+        const auto doppelt = [&b](int x, int y) {
+            const QRgb p = b.pixel(x, y);
+            return qRed(p) < 10 && qBlue(p) < 10 && std::abs(qGreen(p) - 32) <= 3;
+        };
+        int n = 0;
+        for (int y = 1; y + 1 < b.height(); ++y) {
+            for (int x = 1; x + 1 < b.width(); ++x) {
+                bool flaeche = true;
+                for (int i = 0; i < 9 && flaeche; ++i) {
+                    flaeche = doppelt(x - 1 + i % 3, y - 1 + i / 3);
+                }
+                n += flaeche ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    struct Fall {
+        const char* name;
+        Punkt warm;
+        Punkt kalt;
+    };
+    const Fall faelle[] = {
+        {"nebeneinander", {100, 96}, {101, 96}},  {"übereinander", {100, 96}, {100, 97}},
+        {"derselbe Punkt", {60, 120}, {60, 120}}, {"am rechten Rand", {254, 100}, {255, 101}},
+        {"unter dem Band", {120, 1}, {121, 0}},   {"am unteren Rand", {30, 191}, {31, 190}},
+    };
+    const Darstellung d;
+    for (const Fall& f : faelle) {
+        Anzeigebild a = einfarbig(d, 0, bildGruen, 0);
+        a.warm = f.warm;
+        a.kalt = f.kalt;
+        a.warmText = "wärmer";
+        a.kaltText = "kälter";
+        EXPECT_EQ(doppelterGrund(malen(a, d)), 0) << f.name;
+    }
+}
+
+TEST(Zeichner, BeschriftungBleibtImBild) {
+    // A video frame with one quarter turn: the picture is 576 × 768 from x = 224, s = 3. Picture
+    // (100, 5) is display (186, 100), its centre at (783.5, 301.5 from the top), 16.5 from the
+    // picture's right edge.
+    Darstellung d;
+    d.ausrichtung = Ausrichtung(1, false);
+    Anzeigebild a = einfarbig(d, 0, bildGruen, 0);
+    a.warm = {100, 5};
+    a.kalt = {30, 150};
+    const QImage b = malen(a, d);
+    // The warm label's red letters, on the rows about the marker; the ring's ticks end at 807.5.
+    int drinnen = 0;
+    int draussen = 0;
+    for (int y = 285; y < 320; ++y) {
+        for (int x = 224; x < 1024; ++x) {
+            const QRgb p = b.pixel(x, y);
+            if (qRed(p) > 150 && qGreen(p) < 100) {
+                (x >= 810 ? draussen : drinnen) += 1;
+            }
+        }
+    }
+    EXPECT_EQ(draussen, 0);
+    EXPECT_GT(drinnen, 50);
 }
 
 TEST(Zeichner, OhneMarkenBleibenLinieFadenkreuzUndBand) {

@@ -390,14 +390,25 @@ TEST_F(VerarbeiterWegeTest, DifferenzWasserfallMitDifferenzTabelle) {
     post.abarbeiten();
     ASSERT_TRUE(ansicht->erhalten.back());
 
-    // One row of differences along the default line, coloured through the difference table.
+    // One row of differences along the default line, coloured through the difference table
+    // around 0, as the difference image is.
     Zeitglaettung glaettung(0.3f, 40.0f);
     const std::vector<float> delta =
         Differenz::ausBildern(bilder)->differenz(glaettung.hinzu(bilder.back().fliess()));
     Wasserfall nachbau(256, 250);
     nachbau.hinzu(Linie::abtasten(delta, 256, 192, {16, 96}, {239, 96}));
-    EXPECT_EQ(ansicht->erhalten.back()->hoehe(), 1);
-    EXPECT_TRUE(gleicheBytes(*ansicht->erhalten.back(), nachbau.bgra(DifferenzPalette::tabelle())->bgra));
+    const Bitmap& zeile = *ansicht->erhalten.back();
+    EXPECT_EQ(zeile.hoehe(), 1);
+    EXPECT_TRUE(
+        gleicheBytes(zeile, nachbau.bgra(DifferenzPalette::tabelle(), Wasserfall::Bereich::umNull)->bgra));
+
+    // The line crosses only noise of a few steps: it stays dark, not stretched into red and blue.
+    int dunkel = 0;
+    for (std::size_t i = 0; i < zeile.bgra().size(); i += 4) {
+        const auto hellster = std::max({zeile.bgra()[i], zeile.bgra()[i + 1], zeile.bgra()[i + 2]});
+        dunkel += hellster < 128 ? 1 : 0;
+    }
+    EXPECT_GE(dunkel, 230) << "von 256";
 }
 
 TEST_F(VerarbeiterWegeTest, TonFolgtDemFadenkreuzOderDerBildmitte) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -187,6 +188,40 @@ TEST(Wasserfall, DarstellungLeerEinzeiligGleich) {
         ASSERT_EQ(g->bgra[i], 0) << i;
         ASSERT_EQ(g->bgra[i + 1], 255) << i;
         ASSERT_EQ(g->bgra[i + 3], 255) << i;
+    }
+}
+
+// Rows of differences are coloured over ± the larger of 12 and their 99.5 % magnitude, so that
+// "unchanged" is the middle of the table as in the difference image, however flat the rows are.
+TEST(Wasserfall, DifferenzenUmNullHerum) {
+    const auto t = zaehltabelle();
+    // Much colder on the left, unchanged in the middle, much warmer on the right.
+    std::vector<float> dreiStufen(256, 0.0f);
+    std::fill_n(dreiStufen.begin(), 100, -100.0f);
+    std::fill_n(dreiStufen.end() - 100, 100, 100.0f);
+    struct Fall {
+        const char* name;
+        std::vector<float> zeile;
+        int spalte;
+        int eintrag; // the table entry of that column
+    };
+    const Fall faelle[] = {
+        {"alles unverändert", {0.0f}, 0, 127},
+        {"leicht wärmer: mindestens ±12", {6.0f}, 0, 191},
+        {"leicht kälter", {-3.0f}, 0, 95},
+        {"stark kälter: ±30", {-30.0f}, 0, 0},
+        {"beidseitig: kälter", dreiStufen, 0, 0},
+        {"beidseitig: unverändert", dreiStufen, 128, 127},
+        {"beidseitig: wärmer", dreiStufen, 255, 255},
+    };
+    for (const Fall& f : faelle) {
+        Wasserfall w(256, 10);
+        for (int i = 0; i < 4; ++i) {
+            w.hinzu(f.zeile);
+        }
+        const auto b = w.bgra(t, Wasserfall::Bereich::umNull);
+        ASSERT_TRUE(b) << f.name;
+        EXPECT_EQ(b->bgra[4 * static_cast<std::size_t>(f.spalte)], f.eintrag) << f.name;
     }
 }
 

@@ -206,3 +206,57 @@ TEST(GlimmwarteRohBild, FalscheBefehlszeilenUndFehler) {
         EXPECT_EQ(lauf.aus, "");
     }
 }
+
+namespace {
+
+// The weighted centre of the pixels beyond `schwelle` (brighter when `hell`, else darker), in
+// sensor pixels: the centre of fine pixel X of the doubled grid lies at (X + 0.5) / 2 − 0.5.
+std::pair<double, double> fleckMitte(const QImage& bild, int schwelle, bool hell) {
+    double summe = 0, sx = 0, sy = 0;
+    for (int y = 0; y < bild.height(); ++y) {
+        for (int x = 0; x < bild.width(); ++x) {
+            const int grau = qGray(bild.pixel(x, y));
+            const double gewicht = hell ? grau - schwelle : schwelle - grau;
+            if (gewicht > 0) {
+                summe += gewicht;
+                sx += gewicht * ((x + 0.5) / 2 - 0.5);
+                sy += gewicht * ((y + 0.5) / 2 - 0.5);
+            }
+        }
+    }
+    EXPECT_GT(summe, 0);
+    return {sx / summe, sy / summe};
+}
+
+} // namespace
+
+// The demo drifts by about 0.15 pixels a frame and the stack stays where its first frame was:
+// after 40 frames the rings must sit on the spots of the stacked picture, not on those of the
+// newest frame.
+TEST(GlimmwarteRohBild, GestapeltMarkierenDieRingeDasGezeigteBild) {
+    const TempOrdner ordner;
+    const auto demo = ordner / "demo.yuyv";
+    ASSERT_EQ(ausfuehren(GLIMMWARTE_SZENE, {demo.string(), "--bilder", "40"}).status, 0);
+    const auto png = ordner / "gestapelt.png";
+    // Without stretching the hot spot alone is near white and the cold spot alone near black.
+    const Lauf lauf = ausfuehren(roh, {"bild", demo.string(), "39", png.string(), "--modus", "gestapelt",
+                                       "--palette", "weissHeiss", "--ohne-strecken"});
+    ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+    const json j = json::parse(lauf.aus);
+    EXPECT_EQ(j["stapelBilder"], 40);
+
+    const QImage bild(QString::fromStdString(png.string()));
+    ASSERT_EQ(bild.size(), QSize(512, 384));
+    const struct {
+        const char* ring;
+        bool hell;
+        int schwelle;
+    } faelle[] = {{"warm", true, 200}, {"kalt", false, 40}};
+    for (const auto& f : faelle) {
+        const auto [x, y] = fleckMitte(bild, f.schwelle, f.hell);
+        const double ringX = j[f.ring]["x"].get<double>();
+        const double ringY = j[f.ring]["y"].get<double>();
+        EXPECT_LE(std::hypot(x - ringX, y - ringY), 1.0) << f.ring << ": Fleck bei (" << x << ", " << y
+                                                         << "), Ring bei (" << ringX << ", " << ringY << ")";
+    }
+}

@@ -1,4 +1,5 @@
 #include "ui/BildAnsicht.h"
+#include "Bildhilfen.h"
 #include "Hilfen.h"
 #include "processing/Bildempfaenger.h"
 #include "processing/Postfach.h"
@@ -17,35 +18,9 @@ Q_DECLARE_METATYPE(glimmwarte::Punkt)
 namespace glimmwarte {
 namespace {
 
-using test::einfarbig;
-using test::mausEreignis;
+using namespace test;
 
-const QColor grundfarbe{20, 80, 40};
-
-Anzeigebild anzeige(Bitmap bild) {
-    Anzeigebild a;
-    a.bild = std::move(bild);
-    a.warm = {50, 50};
-    a.kalt = {150, 150};
-    a.warmText = "warm";
-    a.kaltText = "kalt";
-    return a;
-}
-
-Anzeigebild flach() {
-    return anzeige(einfarbig(256, 192, grundfarbe));
-}
-
-Darstellung darstellung(int drehungen = 0, bool spiegeln = false) {
-    Darstellung d;
-    d.ausrichtung = Ausrichtung(drehungen, spiegeln);
-    return d;
-}
-
-// The mouse tests use a 612 × 384 view: the picture is (50, 0, 512, 384), two widget pixels to a
-// picture pixel, with a black border of 50 on either side.
-constexpr QSize mausGroesse{612, 384};
-
+// The centre of picture pixel `p` in a view of `mausGroesse`.
 QPoint mitteVon(Punkt p) {
     return {50 + 2 * static_cast<int>(p.x) + 1, 2 * static_cast<int>(p.y) + 1};
 }
@@ -60,14 +35,6 @@ struct Mitschrift {
         ansicht.linieGezogen = [this](Linienzug l) { linien.push_back(l); };
     }
 };
-
-QRgb pixel(const QImage& bild, int x, int y) {
-    return bild.pixel(x, y) & 0xFFFFFFU;
-}
-
-QRgb rgb(const QColor& farbe) {
-    return farbe.rgb() & 0xFFFFFFU;
-}
 
 } // namespace
 
@@ -87,12 +54,9 @@ private slots:
     void rechteTasteStoertDasZiehenNicht();
     void ziehenOhneLinienstart_data();
     void ziehenOhneLinienstart();
-    void ebenen_data();
-    void ebenen();
     void glattWaehltDieVergroesserung_data();
     void glattWaehltDieVergroesserung();
     void gemaltWirdWasGezeigtIst();
-    void hinweisMaltKeineMarken();
     void empfaengerLaeuftMitDerAnsichtAb();
 };
 
@@ -372,58 +336,6 @@ void BildAnsichtTest::ziehenOhneLinienstart() {
     QVERIFY(mitschrift.linien.empty());
 }
 
-void BildAnsichtTest::ebenen_data() {
-    QTest::addColumn<bool>("marken");
-    QTest::addColumn<bool>("linie");
-    QTest::addColumn<bool>("kreuz");
-    QTest::addColumn<QString>("hinweis");
-    QTest::addColumn<bool>("markenSichtbar");
-    QTest::addColumn<QRectF>("hinweisRechteck");
-
-    // "Kalibrierung läuft" has 18 characters: 7.5 × 18 + 20 = 155 wide, centred on (400, 150).
-    const QString hinweis = QStringLiteral("Kalibrierung läuft");
-    const QRectF mittig(322.5, 139, 155, 22);
-    QTest::newRow("nichts") << false << false << false << QString() << false << QRectF();
-    QTest::newRow("Marken") << true << false << false << QString() << true << QRectF();
-    QTest::newRow("Linie und Kreuz") << true << true << true << QString() << true << QRectF();
-    QTest::newRow("Hinweis verdeckt Marken") << true << false << false << hinweis << false << mittig;
-    QTest::newRow("Hinweis ohne Marken") << false << false << false << hinweis << false << mittig;
-    QTest::newRow("Hinweis lässt Linie und Kreuz") << true << true << true << hinweis << false << mittig;
-}
-
-void BildAnsichtTest::ebenen() {
-    QFETCH(bool, marken);
-    QFETCH(bool, linie);
-    QFETCH(bool, kreuz);
-    QFETCH(QString, hinweis);
-    QFETCH(bool, markenSichtbar);
-    QFETCH(QRectF, hinweisRechteck);
-
-    BildAnsicht ansicht(nullptr);
-    ansicht.resize(800, 300);
-    Anzeigebild a = flach();
-    if (linie) {
-        a.linie = Linienzug({16, 96}, {239, 96});
-    }
-    if (kreuz) {
-        a.fadenkreuz = Punkt(100, 100);
-    }
-    if (!hinweis.isEmpty()) {
-        a.hinweis = hinweis.toStdString();
-    }
-    Darstellung d = darstellung();
-    d.marken = marken;
-    ansicht.zeigen(a, d);
-
-    QCOMPARE(ansicht.ringMitte(true).has_value(), markenSichtbar);
-    QCOMPARE(ansicht.ringMitte(false).has_value(), markenSichtbar);
-    QCOMPARE(ansicht.etikett(true).has_value(), markenSichtbar);
-    QCOMPARE(ansicht.etikett(false).has_value(), markenSichtbar);
-    QCOMPARE(ansicht.linieSichtbar(), linie);
-    QCOMPARE(ansicht.kreuzSichtbar(), kreuz);
-    QCOMPARE(ansicht.hinweisRechteck(), hinweis.isEmpty() ? std::nullopt : std::optional(hinweisRechteck));
-}
-
 void BildAnsichtTest::glattWaehltDieVergroesserung_data() {
     QTest::addColumn<bool>("glatt");
     QTest::newRow("nächster Nachbar") << false;
@@ -506,22 +418,6 @@ void BildAnsichtTest::gemaltWirdWasGezeigtIst() {
     QVERIFY(qGray(bild.pixel(351, 94)) > 180);
     // Its centre stays free.
     QCOMPARE(pixel(bild, 351, 101), rgb(grundfarbe));
-}
-
-void BildAnsichtTest::hinweisMaltKeineMarken() {
-    BildAnsicht ansicht(nullptr);
-    ansicht.resize(mausGroesse);
-    Anzeigebild a = flach();
-    a.hinweis = "Bitte warten";
-    ansicht.zeigen(a, darstellung());
-    const QImage bild = ansicht.grab().toImage();
-
-    QCOMPARE(pixel(bild, 164, 100), rgb(grundfarbe));
-    QCOMPARE(pixel(bild, 364, 300), rgb(grundfarbe));
-    // The hint's ground: 7.5 × 12 + 20 = 110 wide, centred on (306, 192).
-    QCOMPARE(ansicht.hinweisRechteck(), std::optional(QRectF(251, 181, 110, 22)));
-    const QColor grund = bild.pixelColor(253, 192);
-    QVERIFY(qAbs(grund.green() - grundfarbe.green() * 0.4) <= 2);
 }
 
 void BildAnsichtTest::empfaengerLaeuftMitDerAnsichtAb() {
