@@ -7,17 +7,10 @@
 #include "sources/KameraQuelle.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUrl>
-#include <QtDBus/QDBusConnection>
-#include <QtDBus/QDBusMessage>
-#include <QtDBus/QDBusPendingCallWatcher>
 
 #include <algorithm>
 #include <chrono>
@@ -34,31 +27,6 @@ void posten(Aufgabe aufgabe) {
 
 std::filesystem::path alsPfad(const QString& pfad) {
     return std::filesystem::path(QFile::encodeName(pfad).toStdString());
-}
-
-// The INI store keeps no types: another process reads every value back as text. A value counts
-// only when its text has the stored form.
-std::optional<bool> alsBool(const QVariant& v) {
-    const QString text = v.toString();
-    if (text == QLatin1String("true")) {
-        return true;
-    }
-    if (text == QLatin1String("false")) {
-        return false;
-    }
-    return std::nullopt;
-}
-
-std::optional<int> alsInt(const QVariant& v) {
-    bool ok = false;
-    const int wert = v.toString().toInt(&ok);
-    return ok ? std::optional<int>(wert) : std::nullopt;
-}
-
-std::optional<double> alsDouble(const QVariant& v) {
-    bool ok = false;
-    const double wert = v.toString().toDouble(&ok);
-    return ok && std::isfinite(wert) ? std::optional<double>(wert) : std::nullopt;
 }
 
 // The words the Qt-free pipeline shows over the picture, named here for the translation tools.
@@ -79,7 +47,8 @@ float geklemmt(double wert) {
 
 Studio::Studio(StudioTeile teile, QObject* parent)
     : QObject(parent), _umgebung(std::move(teile.umgebung)), _testmodus(Testumgebung::aktiv(_umgebung)),
-      _uhr(std::move(teile.uhr)), _wanduhr(std::move(teile.wanduhr)) {
+      _uhr(std::move(teile.uhr)), _wanduhr(std::move(teile.wanduhr)), _einstellungen(_testmodus),
+      _ablage(_umgebung, _testmodus, _wanduhr) {
     _verarbeiter = Verarbeiter::erzeugen(posten, [](std::string_view wort) {
         const QByteArray quelle(wort.data(), static_cast<qsizetype>(wort.size()));
         return QCoreApplication::translate("Verarbeiter", quelle.constData()).toStdString();
@@ -88,19 +57,15 @@ Studio::Studio(StudioTeile teile, QObject* parent)
     _tonerzeuger = std::make_shared<Tonerzeuger>(_testmodus, std::move(ausgabe));
     _zaehlerZeit = _uhr->jetzt();
 
-    if (_testmodus) {
-        _standard = std::make_unique<QSettings>(QStringLiteral(GLIMMWARTE_APP_ID ".test"));
-        if (!_standard->isWritable() || _standard->status() != QSettings::NoError) {
-            // Never the user's real store: a throwaway one instead.
-            _ersatzOrdner = std::make_unique<QTemporaryDir>();
-            _standard = std::make_unique<QSettings>(
-                _ersatzOrdner->filePath(QStringLiteral("einstellungen.conf")), QSettings::IniFormat);
-        }
-        _standard->clear();
-    } else {
-        _standard = std::make_unique<QSettings>(QStringLiteral(GLIMMWARTE_APP_ID));
-    }
-    einstellungenLesen();
+    const Einstellungen::Stand gespeichert = _einstellungen.lesen();
+    _palette = gespeichert.palette;
+    _strecken = gespeichert.strecken;
+    _glatt = gespeichert.glatt;
+    _spiegeln = gespeichert.spiegeln;
+    _drehung = gespeichert.drehung;
+    _marken = gespeichert.marken;
+    _rohMitschreiben = gespeichert.roh;
+    _tonLautstaerke = gespeichert.lautstaerke;
     _tonerzeuger->lautstaerke(geklemmt(_tonLautstaerke));
     uebernehmen();
 }
@@ -112,19 +77,6 @@ Studio::~Studio() {
     tonAnhalten();
 }
 
-void Studio::einstellungenLesen() {
-    QSettings& s = *_standard;
-    _palette =
-        Palette::ausId(s.value(QStringLiteral("palette")).toString().toStdString()).value_or(Palette::eisen);
-    _strecken = alsBool(s.value(QStringLiteral("strecken"))).value_or(true);
-    _glatt = alsBool(s.value(QStringLiteral("glatt"))).value_or(false);
-    _spiegeln = alsBool(s.value(QStringLiteral("spiegeln"))).value_or(false);
-    _drehung = alsInt(s.value(QStringLiteral("drehung"))).value_or(0);
-    _marken = alsBool(s.value(QStringLiteral("marken"))).value_or(true);
-    _rohMitschreiben = alsBool(s.value(QStringLiteral("roh"))).value_or(false);
-    _tonLautstaerke = alsDouble(s.value(QStringLiteral("lautstaerke"))).value_or(0.25);
-}
-
 template <typename T>
 void Studio::einstellen(T& feld, T neu, const char* schluessel, void (Studio::*geaendert)()) {
     if (feld == neu) {
@@ -133,19 +85,13 @@ void Studio::einstellen(T& feld, T neu, const char* schluessel, void (Studio::*g
     feld = neu;
     uebernehmen();
     if (schluessel) {
-        _standard->setValue(QLatin1String(schluessel), neu);
+        _einstellungen.speichern(schluessel, neu);
     }
     emit(this->*geaendert)();
 }
 
 void Studio::paletteSetzen(Palette p) {
-    if (p == _palette) {
-        return;
-    }
-    _palette = p;
-    uebernehmen();
-    _standard->setValue(QStringLiteral("palette"), QString::fromUtf8(p.id().data(), p.id().size()));
-    emit paletteGeaendert();
+    einstellen(_palette, p, "palette", &Studio::paletteGeaendert);
 }
 
 void Studio::streckenSetzen(bool an) {
@@ -183,7 +129,7 @@ void Studio::wasserfallSetzen(bool an) {
 void Studio::rohMitschreibenSetzen(bool an) {
     const bool anders = an != _rohMitschreiben;
     _rohMitschreiben = an;
-    _standard->setValue(QStringLiteral("roh"), an);
+    _einstellungen.speichern("roh", an);
     if (anders) {
         emit rohMitschreibenGeaendert();
     }
@@ -202,7 +148,7 @@ void Studio::tonLautstaerkeSetzen(double wert) {
     const bool anders = !(wert == _tonLautstaerke);
     _tonLautstaerke = wert;
     _tonerzeuger->lautstaerke(geklemmt(wert));
-    _standard->setValue(QStringLiteral("lautstaerke"), wert);
+    _einstellungen.speichern("lautstaerke", wert);
     if (anders) {
         emit tonLautstaerkeGeaendert();
     }
@@ -286,38 +232,6 @@ void Studio::zurKamera() {
     quelleWechseln(std::make_shared<KameraQuelle>());
 }
 
-QString Studio::ordner() const {
-    QString pfad;
-    if (const auto it = _umgebung.find(QStringLiteral("GLIMMWARTE_ORDNER")); it != _umgebung.end()) {
-        pfad = it->second;
-    } else if (_testmodus) {
-        pfad = QDir(QDir::tempPath()).filePath(QStringLiteral("glimmwarte-test"));
-    } else {
-        const QString filme = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-        pfad = QDir(filme.isEmpty() ? QDir::homePath() : filme).filePath(QStringLiteral("Glimmwarte"));
-    }
-    QDir().mkpath(pfad);
-    return pfad;
-}
-
-QString Studio::dateiname(const QString& art, const QStringList& endungen) const {
-    return freierName(QDir(ordner()), art, endungen);
-}
-
-QString Studio::freierName(const QDir& ablage, const QString& art, const QStringList& endungen) const {
-    const QString basis = QStringLiteral("Glimmwarte_") + art + QLatin1Char('_') +
-                          _wanduhr().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    for (int n = 1;; ++n) {
-        const QString name = n == 1 ? basis : basis + QLatin1Char('_') + QString::number(n);
-        const bool frei = std::none_of(endungen.begin(), endungen.end(), [&](const QString& endung) {
-            return QFileInfo::exists(ablage.filePath(name + QLatin1Char('.') + endung));
-        });
-        if (frei) {
-            return name;
-        }
-    }
-}
-
 std::optional<QString> Studio::foto() {
     // Frame, picture and settings of one run, so that a change since cannot mismatch them.
     const auto lauf = _verarbeiter->veroeffentlichung();
@@ -326,8 +240,9 @@ std::optional<QString> Studio::foto() {
         return std::nullopt;
     }
     const QString ablage = ordner();
-    const QString name = freierName(QDir(ablage), QStringLiteral("Foto"),
-                                    {QStringLiteral("png"), QStringLiteral("json"), QStringLiteral("yuyv")});
+    const QString name =
+        _ablage.freierName(ablage, QStringLiteral("Foto"),
+                           {QStringLiteral("png"), QStringLiteral("json"), QStringLiteral("yuyv")});
     const auto ergebnis = Zeichner::fotoSichern(lauf->anzeige, lauf->bild, lauf->darstellung, ablage, name);
     if (!ergebnis) {
         melden(tr("Foto nicht gesichert: %1").arg(ergebnis.fehler().beschreibung));
@@ -351,8 +266,8 @@ void Studio::aufnahmeStarten() {
         return;
     }
     const QDir ablage(ordner());
-    const QString name =
-        freierName(ablage, QStringLiteral("Video"), {QStringLiteral("mp4"), QStringLiteral("yuyv")});
+    const QString name = _ablage.freierName(ablage.path(), QStringLiteral("Video"),
+                                            {QStringLiteral("mp4"), QStringLiteral("yuyv")});
     std::optional<std::filesystem::path> roh;
     if (_rohMitschreiben) {
         roh = alsPfad(ablage.filePath(name + QStringLiteral(".yuyv")));
@@ -430,28 +345,7 @@ void Studio::herunterfahren() {
 }
 
 void Studio::ordnerZeigen() {
-    if (_letzteDatei.isEmpty()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(ordner()));
-        return;
-    }
-    const QUrl dateiOrdner = QUrl::fromLocalFile(QFileInfo(_letzteDatei).absolutePath());
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        QDesktopServices::openUrl(dateiOrdner);
-        return;
-    }
-    QDBusMessage aufruf = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    aufruf << QStringList{QUrl::fromLocalFile(_letzteDatei).toString(QUrl::FullyEncoded)} << QString();
-    // Asynchronous: the bus may first have to start a file manager, which takes seconds.
-    auto* beobachter = new QDBusPendingCallWatcher(bus.asyncCall(aufruf), this);
-    connect(beobachter, &QDBusPendingCallWatcher::finished, this, [dateiOrdner](QDBusPendingCallWatcher* w) {
-        if (w->isError()) {
-            QDesktopServices::openUrl(dateiOrdner);
-        }
-        w->deleteLater();
-    });
+    _dateimanager.zeigen(_letzteDatei, ordner());
 }
 
 void Studio::zahlenAuffrischen() {

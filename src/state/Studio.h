@@ -9,16 +9,15 @@
 #include "sources/QuellenZustand.h"
 #include "sources/Uhr.h"
 #include "sources/Warteschlange.h"
+#include "state/Ablage.h"
+#include "state/Dateimanager.h"
+#include "state/Einstellungen.h"
 #include "state/Testumgebung.h"
 #include "state/Werte.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QObject>
-#include <QSettings>
 #include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <filesystem>
@@ -122,7 +121,8 @@ public:
     const std::shared_ptr<Bildquelle>& quelle() const { return _quelle; }
     const Umgebung& umgebung() const { return _umgebung; }
     bool testmodus() const { return _testmodus; }
-    QSettings& standard() { return *_standard; }
+    Einstellungen& einstellungen() { return _einstellungen; }
+    const Ablage& ablage() const { return _ablage; }
 
     /// Chooses and starts the first source (the recording in `GLIMMWARTE_QUELLE`, none in test
     /// mode, else the camera) and starts the readout timer.
@@ -141,10 +141,7 @@ public:
     /// Reveals the last saved file in the file manager, or opens the output folder.
     void ordnerZeigen();
     /// The output folder, created on every read (a failure shows at the next write).
-    QString ordner() const;
-    /// "Glimmwarte_<art>_<date and time>", with "_2", "_3", … when a file of that name with one of
-    /// `endungen` already exists in the output folder.
-    QString dateiname(const QString& art, const QStringList& endungen) const;
+    QString ordner() const { return _ablage.ordner(); }
 
     /// One refresh of `werte`; the timer calls it every 0.25 s.
     void zahlenAuffrischen();
@@ -182,7 +179,6 @@ private:
         std::shared_future<void> fertig;
     };
 
-    void einstellungenLesen();
     /// Assigns a setting; when it changed, rebuilds the display settings, stores it under
     /// `schluessel` (unless null) and notifies.
     template <typename T>
@@ -191,8 +187,6 @@ private:
     void tonUmschalten();
     /// Stops the tone's output and waits until it is closed.
     void tonAnhalten();
-    /// `dateiname` in an output folder already looked up.
-    QString freierName(const QDir& ablage, const QString& art, const QStringList& endungen) const;
     void melden(const QString& text);
     void zustandSetzen(const QuellenZustand& z);
     void letzteDateiSetzen(const QString& pfad);
@@ -204,6 +198,9 @@ private:
     const bool _testmodus;
     const std::shared_ptr<Uhr> _uhr;
     const std::function<QDateTime()> _wanduhr;
+    Einstellungen _einstellungen;
+    const Ablage _ablage;
+    Dateimanager _dateimanager;
 
     QuellenZustand _zustand = QuellenZustand::sucht();
     Werte _werte;
@@ -231,9 +228,6 @@ private:
     std::shared_ptr<Bildquelle> _quelle;
     std::unique_ptr<QTimer> _takt;
     std::optional<Punkt> _mausPunkt;
-    std::unique_ptr<QSettings> _standard;
-    /// Holds the test store when the named one cannot be opened.
-    std::unique_ptr<QTemporaryDir> _ersatzOrdner;
     Uhr::Zeitpunkt _zaehlerZeit;
     /// The running recording, also held by the pipeline while it feeds it.
     std::shared_ptr<Aufnahme> _aufnahme;

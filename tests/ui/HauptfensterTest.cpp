@@ -264,9 +264,9 @@ private slots:
         aufbauen({}, false);
         studio().tonSetzen(true);
         QTest::qWait(50);
-        studio().standard().sync();
-        QCOMPARE(studio().standard().value("drehung").toString(), QString("5"));
-        QCOMPARE(studio().standard().value("lautstaerke").toString(), QString("1.7"));
+        studio().einstellungen().speicher().sync();
+        QCOMPARE(studio().einstellungen().speicher().value("drehung").toString(), QString("5"));
+        QCOMPARE(studio().einstellungen().speicher().value("lautstaerke").toString(), QString("1.7"));
         QCOMPARE(studio().drehung(), 5);
         QCOMPARE(studio().tonLautstaerke(), 1.7);
     }

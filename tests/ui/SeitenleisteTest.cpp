@@ -310,8 +310,8 @@ private slots:
         QVERIFY(drehen->findChildren<QToolButton*>()[1]->isChecked());
         QCOMPARE(st.drehung(), 5);
         QCOMPARE(st.tonLautstaerke(), 1.7);
-        QCOMPARE(st.standard().value("drehung").toInt(), 5);
-        QCOMPARE(st.standard().value("lautstaerke").toDouble(), 1.7);
+        QCOMPARE(st.einstellungen().speicher().value("drehung").toInt(), 5);
+        QCOMPARE(st.einstellungen().speicher().value("lautstaerke").toDouble(), 1.7);
         QCOMPARE(drehung.count(), 0);
         QCOMPARE(lautstaerke.count(), 0);
         // A change while shown is not clipped either.
