@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -29,12 +30,6 @@ std::filesystem::path alsPfad(const QString& pfad) {
     return std::filesystem::path(QFile::encodeName(pfad).toStdString());
 }
 
-// The words the Qt-free pipeline shows over the picture, named here for the translation tools.
-[[maybe_unused]] constexpr const char* bildWoerter[] = {
-    QT_TRANSLATE_NOOP("Verarbeiter", "warm"), QT_TRANSLATE_NOOP("Verarbeiter", "kalt"),
-    QT_TRANSLATE_NOOP("Verarbeiter", "wärmer"), QT_TRANSLATE_NOOP("Verarbeiter", "kälter"),
-    QT_TRANSLATE_NOOP("Verarbeiter", "Bezug wird aufgenommen …")};
-
 float geklemmt(double wert) {
     const auto f = static_cast<float>(wert);
     if (!(f > 0.0f)) {
@@ -49,10 +44,12 @@ Studio::Studio(StudioTeile teile, QObject* parent)
     : QObject(parent), _umgebung(std::move(teile.umgebung)), _testmodus(Testumgebung::aktiv(_umgebung)),
       _uhr(std::move(teile.uhr)), _wanduhr(std::move(teile.wanduhr)), _einstellungen(_testmodus),
       _ablage(_umgebung, _testmodus, _wanduhr) {
-    _verarbeiter = Verarbeiter::erzeugen(posten, [](std::string_view wort) {
-        const QByteArray quelle(wort.data(), static_cast<qsizetype>(wort.size()));
-        return QCoreApplication::translate("Verarbeiter", quelle.constData()).toStdString();
-    });
+    _verarbeiter = Verarbeiter::erzeugen(
+        posten, [woerter = _bildwoerter](std::string_view wort) { return woerter->nachschlagen(wort); });
+    // A language installed later announces itself to the application object only.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->installEventFilter(this);
+    }
     auto ausgabe = teile.tonausgabe ? std::move(teile.tonausgabe) : std::make_unique<PortAudioAusgabe>();
     _tonerzeuger = std::make_shared<Tonerzeuger>(_testmodus, std::move(ausgabe));
     _zaehlerZeit = _uhr->jetzt();
@@ -68,6 +65,13 @@ Studio::Studio(StudioTeile teile, QObject* parent)
     _tonLautstaerke = gespeichert.lautstaerke;
     _tonerzeuger->lautstaerke(geklemmt(_tonLautstaerke));
     uebernehmen();
+}
+
+bool Studio::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::LanguageChange && objekt == QCoreApplication::instance()) {
+        _bildwoerter->uebersetzen();
+    }
+    return QObject::eventFilter(objekt, ereignis);
 }
 
 Studio::~Studio() {

@@ -10,6 +10,7 @@
 #include "sources/Uhr.h"
 #include "sources/Warteschlange.h"
 #include "state/Ablage.h"
+#include "state/Bildwoerter.h"
 #include "state/Dateimanager.h"
 #include "state/Einstellungen.h"
 #include "state/Testumgebung.h"
@@ -153,6 +154,9 @@ public:
     /// Waits until the tone's output has started or stopped as last asked.
     void tonAbwarten();
 
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
 signals:
     void zustandGeaendert();
     void werteGeaendert();
@@ -220,6 +224,7 @@ private:
     QString _letzteDatei;
     QString _meldung;
 
+    const std::shared_ptr<Bildwoerter> _bildwoerter = std::make_shared<Bildwoerter>();
     std::shared_ptr<Verarbeiter> _verarbeiter;
     std::shared_ptr<Tonerzeuger> _tonerzeuger;
     /// Opening and closing the sound output takes the audio system tens of milliseconds, which
