@@ -22,7 +22,7 @@ namespace glimmwarte {
 namespace {
 
 /// Work for the main thread, from any thread. A task posted after the event loop ended never runs.
-void posten(Aufgabe aufgabe) {
+void hauptfadenPosten(Aufgabe aufgabe) {
     QMetaObject::invokeMethod(qApp, std::move(aufgabe), Qt::QueuedConnection);
 }
 
@@ -42,10 +42,11 @@ float geklemmt(double wert) {
 
 Studio::Studio(StudioTeile teile, QObject* parent)
     : QObject(parent), _umgebung(std::move(teile.umgebung)), _testmodus(Testumgebung::aktiv(_umgebung)),
-      _uhr(std::move(teile.uhr)), _wanduhr(std::move(teile.wanduhr)), _einstellungen(_testmodus),
+      _uhr(std::move(teile.uhr)), _wanduhr(std::move(teile.wanduhr)),
+      _posten(teile.posten ? std::move(teile.posten) : Poster(hauptfadenPosten)), _einstellungen(_testmodus),
       _ablage(_umgebung, _testmodus, _wanduhr) {
     _verarbeiter = Verarbeiter::erzeugen(
-        posten, [woerter = _bildwoerter](std::string_view wort) { return woerter->nachschlagen(wort); });
+        _posten, [woerter = _bildwoerter](std::string_view wort) { return woerter->nachschlagen(wort); });
     // A language installed later announces itself to the application object only.
     if (QCoreApplication* app = QCoreApplication::instance()) {
         app->installEventFilter(this);
@@ -220,7 +221,7 @@ void Studio::quelleWechseln(std::shared_ptr<Bildquelle> neu) {
     // the main thread, and only while it exists.
     QPointer<Studio> selbst(this);
     _quelle->starten([verarbeiter = _verarbeiter](const HikBild& bild) { verarbeiter->verarbeiten(bild); },
-                     [selbst](const QuellenZustand& zustand) {
+                     [selbst, posten = _posten](const QuellenZustand& zustand) {
                          posten([selbst, zustand] {
                              if (Studio* studio = selbst.data()) {
                                  studio->zustandSetzen(zustand);
@@ -299,17 +300,18 @@ void Studio::aufnahmeStoppen() {
     _beendend.push_back({aufnahme, versprochen->get_future().share()});
     QPointer<Studio> selbst(this);
     Aufnahme* schluessel = aufnahme.get();
-    aufnahme->beenden([selbst, schluessel, versprochen](const std::filesystem::path& video,
-                                                        std::int64_t bilder,
-                                                        std::optional<std::string> fehler) {
-        // On the writer's thread: the promise first, since a quitting program waits for it while
-        // its event loop no longer runs.
-        versprochen->set_value();
+    aufnahme->beenden([selbst, schluessel, versprochen, posten = _posten](const std::filesystem::path& video,
+                                                                          std::int64_t bilder,
+                                                                          std::optional<std::string> fehler) {
+        // On the writer's thread. A quitting program waits for the promise while its event loop no
+        // longer runs, then tears the application down: so the promise comes last, once this
+        // thread is done with the application (posting needs no running loop).
         posten([selbst, schluessel, video, bilder, fehler] {
             if (Studio* studio = selbst.data()) {
                 studio->aufnahmeBeendet(schluessel, video, bilder, fehler);
             }
         });
+        versprochen->set_value();
     });
 }
 

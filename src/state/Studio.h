@@ -44,6 +44,8 @@ struct StudioTeile {
     std::shared_ptr<Uhr> uhr = systemUhr();
     /// Wall time for recording starts and file names.
     std::function<QDateTime()> wanduhr = [] { return QDateTime::currentDateTime(); };
+    /// Work for the main thread, from any thread; null means the application's event loop.
+    Poster posten;
 };
 
 /// The application state: the user's settings (eight of them persisted), the pipeline and the
@@ -202,6 +204,7 @@ private:
     const bool _testmodus;
     const std::shared_ptr<Uhr> _uhr;
     const std::function<QDateTime()> _wanduhr;
+    const Poster _posten;
     Einstellungen _einstellungen;
     const Ablage _ablage;
     Dateimanager _dateimanager;
