@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <system_error>
 
 namespace glimmwarte {
 
@@ -43,8 +44,10 @@ float geklemmt(double wert) {
 Studio::Studio(StudioTeile teile, QObject* parent)
     : QObject(parent), _umgebung(std::move(teile.umgebung)), _testmodus(Testumgebung::aktiv(_umgebung)),
       _uhr(std::move(teile.uhr)), _wanduhr(std::move(teile.wanduhr)),
-      _posten(teile.posten ? std::move(teile.posten) : Poster(hauptfadenPosten)), _einstellungen(_testmodus),
-      _ablage(_umgebung, _testmodus, _wanduhr) {
+      _posten(teile.posten ? std::move(teile.posten) : Poster(hauptfadenPosten)),
+      _kamera(teile.kamera ? std::move(teile.kamera)
+                           : [] { return std::shared_ptr<Bildquelle>(std::make_shared<KameraQuelle>()); }),
+      _einstellungen(_testmodus), _ablage(_umgebung, _testmodus, _wanduhr) {
     _verarbeiter = Verarbeiter::erzeugen(
         _posten, [woerter = _bildwoerter](std::string_view wort) { return woerter->nachschlagen(wort); });
     // A language installed later announces itself to the application object only.
@@ -196,12 +199,13 @@ void Studio::tonAnhalten() {
 }
 
 void Studio::starten() {
-    if (const auto it = _umgebung.find(QStringLiteral("GLIMMWARTE_QUELLE")); it != _umgebung.end()) {
-        quelleWechseln(std::make_shared<DateiQuelle>(alsPfad(it->second)));
+    const auto it = _umgebung.find(QStringLiteral("GLIMMWARTE_QUELLE"));
+    if (it != _umgebung.end() && quelleWechseln(std::make_shared<DateiQuelle>(alsPfad(it->second)))) {
+        // playing the recording
     } else if (_testmodus) {
         zustandSetzen(QuellenZustand::keineKamera());
     } else {
-        quelleWechseln(std::make_shared<KameraQuelle>());
+        quelleEinsetzen(_kamera(), false);
     }
     _takt = std::make_unique<QTimer>();
     _takt->setInterval(250);
@@ -209,14 +213,41 @@ void Studio::starten() {
     _takt->start();
 }
 
-void Studio::quelleWechseln(std::shared_ptr<Bildquelle> neu) {
+bool Studio::quelleWechseln(std::shared_ptr<DateiQuelle> datei) {
+    const Abspielzustand geprueft = datei->pruefen();
+    if (const auto& fehler = geprueft.fehler()) {
+        melden(dateifehlerText(datei->url(), *fehler));
+        return false;
+    }
+    quelleEinsetzen(std::move(datei), true);
+    return true;
+}
+
+QString Studio::dateifehlerText(const std::filesystem::path& pfad, const Dateifehler& fehler) {
+    const QString name = QFile::decodeName(pfad.filename().empty() ? pfad.c_str() : pfad.filename().c_str());
+    switch (fehler.art) {
+    case Dateifehler::Art::fehlt:
+        return tr("%1 gibt es nicht").arg(name);
+    case Dateifehler::Art::leer:
+        return tr("%1 ist leer").arg(name);
+    case Dateifehler::Art::keinGanzesBild:
+        return tr("%1 enthält kein ganzes Bild").arg(name);
+    case Dateifehler::Art::keineDatei:
+        return tr("%1 ist nicht lesbar: %2").arg(name, tr("keine gewöhnliche Datei"));
+    case Dateifehler::Art::unlesbar:
+        break;
+    }
+    return tr("%1 ist nicht lesbar: %2")
+        .arg(name, QString::fromLocal8Bit(std::generic_category().message(fehler.fehlernummer)));
+}
+
+void Studio::quelleEinsetzen(std::shared_ptr<Bildquelle> neu, bool datei) {
     if (_quelle) {
         _quelle->stoppen();
     }
     _quelle = std::move(neu);
-    if (!_quelle) {
-        return;
-    }
+    _ausDatei = datei;
+    emit quelleGeaendert();
     // Frames go straight to the pipeline on the source's queue; states reach the studio only on
     // the main thread, and only while it exists.
     QPointer<Studio> selbst(this);
@@ -234,7 +265,7 @@ void Studio::zurKamera() {
     if (_testmodus) {
         return;
     }
-    quelleWechseln(std::make_shared<KameraQuelle>());
+    quelleEinsetzen(_kamera(), false);
 }
 
 std::optional<QString> Studio::foto() {

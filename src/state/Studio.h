@@ -5,6 +5,7 @@
 #include "processing/Palette.h"
 #include "processing/Tonerzeuger.h"
 #include "processing/Verarbeiter.h"
+#include "sources/Abspielzustand.h"
 #include "sources/Bildquelle.h"
 #include "sources/QuellenZustand.h"
 #include "sources/Uhr.h"
@@ -34,6 +35,7 @@ Q_DECLARE_METATYPE(glimmwarte::QuellenZustand)
 namespace glimmwarte {
 
 class Aufnahme;
+class DateiQuelle;
 
 /// What a studio is built from. The defaults are the real program's; tests replace them.
 struct StudioTeile {
@@ -46,6 +48,8 @@ struct StudioTeile {
     std::function<QDateTime()> wanduhr = [] { return QDateTime::currentDateTime(); };
     /// Work for the main thread, from any thread; null means the application's event loop.
     Poster posten;
+    /// A new live camera source; null means the system's cameras.
+    std::function<std::shared_ptr<Bildquelle>()> kamera;
 };
 
 /// The application state: the user's settings (eight of them persisted), the pipeline and the
@@ -55,6 +59,7 @@ class Studio : public QObject {
     Q_OBJECT
     Q_PROPERTY(glimmwarte::QuellenZustand zustand READ zustand NOTIFY zustandGeaendert)
     Q_PROPERTY(glimmwarte::Werte werte READ werte NOTIFY werteGeaendert)
+    Q_PROPERTY(bool ausDatei READ ausDatei NOTIFY quelleGeaendert)
     Q_PROPERTY(glimmwarte::Palette palette READ palette WRITE paletteSetzen NOTIFY paletteGeaendert)
     Q_PROPERTY(bool strecken READ strecken WRITE streckenSetzen NOTIFY streckenGeaendert)
     Q_PROPERTY(bool glatt READ glatt WRITE glattSetzen NOTIFY glattGeaendert)
@@ -122,16 +127,21 @@ public:
     const std::shared_ptr<Verarbeiter>& verarbeiter() const { return _verarbeiter; }
     const std::shared_ptr<Tonerzeuger>& tonerzeuger() const { return _tonerzeuger; }
     const std::shared_ptr<Bildquelle>& quelle() const { return _quelle; }
+    /// Whether the current source plays a recording.
+    bool ausDatei() const { return _ausDatei; }
     const Umgebung& umgebung() const { return _umgebung; }
     bool testmodus() const { return _testmodus; }
     Einstellungen& einstellungen() { return _einstellungen; }
     const Ablage& ablage() const { return _ablage; }
 
     /// Chooses and starts the first source (the recording in `GLIMMWARTE_QUELLE`, none in test
-    /// mode, else the camera) and starts the readout timer.
+    /// mode, else the camera) and starts the readout timer. A recording that cannot be played is
+    /// named in `meldung`, and the start goes on as without it.
     void starten();
-    /// Stops the current source, then starts `neu`.
-    void quelleWechseln(std::shared_ptr<Bildquelle> neu);
+    /// Checks the recording first: one that cannot be played is named in `meldung` with the reason
+    /// and the current source plays on. Otherwise stops the current source, then starts `datei`.
+    /// Gives whether it switched.
+    bool quelleWechseln(std::shared_ptr<DateiQuelle> datei);
     /// Back to the live camera; does nothing in test mode.
     void zurKamera();
 
@@ -161,6 +171,7 @@ protected:
 
 signals:
     void zustandGeaendert();
+    void quelleGeaendert();
     void werteGeaendert();
     void paletteGeaendert();
     void streckenGeaendert();
@@ -189,6 +200,10 @@ private:
     /// `schluessel` (unless null) and notifies.
     template <typename T>
     void einstellen(T& feld, T neu, const char* schluessel, void (Studio::*geaendert)());
+    /// The message for a recording that cannot be played: its file name and the reason.
+    static QString dateifehlerText(const std::filesystem::path& pfad, const Dateifehler& fehler);
+    /// Stops the current source, then starts `neu`.
+    void quelleEinsetzen(std::shared_ptr<Bildquelle> neu, bool datei);
     void uebernehmen();
     void tonUmschalten();
     /// Stops the tone's output and waits until it is closed.
@@ -205,6 +220,7 @@ private:
     const std::shared_ptr<Uhr> _uhr;
     const std::function<QDateTime()> _wanduhr;
     const Poster _posten;
+    const std::function<std::shared_ptr<Bildquelle>()> _kamera;
     Einstellungen _einstellungen;
     const Ablage _ablage;
     Dateimanager _dateimanager;
@@ -234,6 +250,7 @@ private:
     /// the window would feel; it happens here, in the order asked.
     Warteschlange _tonSchlange{GLIMMWARTE_APP_ID ".ton"};
     std::shared_ptr<Bildquelle> _quelle;
+    bool _ausDatei = false;
     std::unique_ptr<QTimer> _takt;
     std::optional<Punkt> _mausPunkt;
     Uhr::Zeitpunkt _zaehlerZeit;

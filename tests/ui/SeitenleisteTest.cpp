@@ -1,5 +1,7 @@
 #include "Seitenleistenbett.h"
 #include "processing/Differenz.h"
+#include "sources/DateiQuelle.h"
+#include "sources/KameraQuelle.h"
 #include "ui/Werkzeugbereich.h"
 
 #include <QAbstractButton>
@@ -583,6 +585,29 @@ private slots:
                 QCOMPARE(b.studio().quelle(), vorher);
             }
         }
+    }
+
+    void zurueckZurKameraSolangeEineDateiSpielt() {
+        TempOrdner quelle;
+        aufnahmeSchreiben(quelle / "gut.yuyv", 4, [](int n) { return szenenRahmen(n); });
+        Bett b(Umgebung{});
+        TEIL(QPushButton, zurueck, b, "zurueckZurKamera");
+        TEIL(QLabel, meldung, b, "meldung");
+        Studio& st = b.studio();
+        st.starten();
+        QVERIFY(!b.sichtbar(zurueck));
+        // Offered as soon as the file plays, before its state has come through the event loop.
+        QVERIFY(st.quelleWechseln(std::make_shared<DateiQuelle>(quelle / "gut.yuyv")));
+        QVERIFY(b.sichtbar(zurueck));
+        QVERIFY(warteAuf([&] { return st.zustand() == QuellenZustand::datei("gut.yuyv"); }));
+        QVERIFY(b.sichtbar(zurueck));
+        // A file that cannot play changes nothing but the message.
+        QVERIFY(!st.quelleWechseln(std::make_shared<DateiQuelle>(quelle / "fehlt.yuyv")));
+        QCOMPARE(meldung->text(), "fehlt.yuyv gibt es nicht");
+        QVERIFY(b.sichtbar(zurueck));
+        zurueck->click();
+        QVERIFY(std::dynamic_pointer_cast<KameraQuelle>(st.quelle()));
+        QVERIFY(!b.sichtbar(zurueck));
     }
 };
 
