@@ -37,7 +37,9 @@ void Dateimanager::zeigen(const QString& datei, const QString& ordner) {
 }
 
 void Dateimanager::ordnerOeffnen(const QString& ordner) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ordner));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ordner))) {
+        emit nichtGezeigt(ordner);
+    }
 }
 
 } // namespace glimmwarte

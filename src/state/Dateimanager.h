@@ -14,8 +14,12 @@ public:
     using QObject::QObject;
 
     /// Selects `datei` in its folder, or opens `ordner` when `datei` is empty. When the bus has no
-    /// file manager, the file's folder is opened instead. Returns at once.
+    /// file manager, the file's folder is opened instead. Returns at once; when nothing can show
+    /// the folder either, `nichtGezeigt` follows, possibly later.
     void zeigen(const QString& datei, const QString& ordner);
+
+signals:
+    void nichtGezeigt(const QString& ordner);
 
 private:
     void ordnerOeffnen(const QString& ordner);

@@ -69,6 +69,9 @@ Studio::Studio(StudioTeile teile, QObject* parent)
     _tonLautstaerke = gespeichert.lautstaerke;
     _tonerzeuger->lautstaerke(geklemmt(_tonLautstaerke));
     uebernehmen();
+    connect(&_dateimanager, &Dateimanager::nichtGezeigt, this, [this](const QString& ordner) {
+        melden(tr("Kein Dateimanager, der die Ablage zeigt: %1").arg(ordner));
+    });
 }
 
 bool Studio::eventFilter(QObject* objekt, QEvent* ereignis) {

@@ -156,6 +156,9 @@ public:
     /// The output folder, created on every read (a failure shows at the next write).
     QString ordner() const { return _ablage.ordner(); }
 
+    /// Replaces the message; the window reports its own failures through it too.
+    void melden(const QString& text);
+
     /// One refresh of `werte`; the timer calls it every 0.25 s.
     void zahlenAuffrischen();
 
@@ -208,7 +211,6 @@ private:
     void tonUmschalten();
     /// Stops the tone's output and waits until it is closed.
     void tonAnhalten();
-    void melden(const QString& text);
     void zustandSetzen(const QuellenZustand& z);
     void letzteDateiSetzen(const QString& pfad);
     void aufnahmeSeitSetzen(const QDateTime& seit);

@@ -62,7 +62,11 @@ Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
 
     connect(b.rohaufnahmeOeffnen, &QAction::triggered, this, &Hauptfenster::rohaufnahmeWaehlen);
     connect(b.beenden, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    connect(b.aktualisieren, &QAction::triggered, this, [] { Aktualisierung::steuerung().pruefen(); });
+    connect(b.aktualisieren, &QAction::triggered, this, [this] {
+        if (!Aktualisierung::steuerung().pruefen()) {
+            _studio.melden(tr("Keine Softwareverwaltung gefunden, die nach Updates sucht"));
+        }
+    });
     connect(b.ueber, &QAction::triggered, this, [this] {
         QMessageBox::about(
             this, tr("Über Glimmwarte"),

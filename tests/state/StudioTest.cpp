@@ -357,3 +357,17 @@ TEST(StudioOrdnerZeigen, OhneSitzungsbusOeffnetEsDenOrdner) {
     EXPECT_EQ(oeffner.urls[1], QUrl::fromLocalFile(qtext(ablage / "neu")));
     QDesktopServices::unsetUrlHandler("file");
 }
+
+TEST(StudioOrdnerZeigen, OhneDateimanagerSagtEsDieMeldung) {
+    Einstellungsordner einstellungen;
+    TempOrdner ablage;
+    const Umgebungswert bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimmwarte-bus");
+    // No URL handler: the offscreen platform opens nothing.
+    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", qtext(ablage.pfad())}});
+    a.studio->ordnerZeigen();
+    EXPECT_EQ(a.studio->meldung(), "Kein Dateimanager, der die Ablage zeigt: " + qtext(ablage.pfad()));
+    a.studio->verarbeiter()->verarbeiten(szenenBild(0));
+    ASSERT_TRUE(a.studio->foto());
+    a.studio->ordnerZeigen();
+    EXPECT_EQ(a.studio->meldung(), "Kein Dateimanager, der die Ablage zeigt: " + qtext(ablage.pfad()));
+}

@@ -277,7 +277,16 @@ private slots:
         fenster->befehle().aktualisieren->trigger();
         QVERIFY(Aktualisierung::erzeugt());
         QCOMPARE(oeffner.urls.size(), 1);
-        QCOMPARE(oeffner.urls[0], QUrl("appstream://" GLIMMWARTE_APP_ID));
+        // As text: QUrl lowercases a host, which would compare equal and still name another id.
+        QCOMPARE(oeffner.urls[0].toString(), QString("appstream:" GLIMMWARTE_APP_ID));
+        QVERIFY(QString(GLIMMWARTE_APP_ID) != QString(GLIMMWARTE_APP_ID).toLower());
+        QVERIFY(studio().meldung().isNull());
+
+        // Without a software centre the message says so.
+        QDesktopServices::unsetUrlHandler("appstream");
+        fenster->befehle().aktualisieren->trigger();
+        QDesktopServices::setUrlHandler("appstream", &oeffner, "oeffnen");
+        QCOMPARE(studio().meldung(), QString("Keine Softwareverwaltung gefunden, die nach Updates sucht"));
     }
 
     void aktualisierungsTitelNachSprache() {
