@@ -151,6 +151,9 @@ void Studio::tonSetzen(bool an) {
         return;
     }
     _ton = an;
+    if (an) {
+        _tonFehler = QString();
+    }
     tonUmschalten();
     emit tonGeaendert();
 }
@@ -185,11 +188,28 @@ void Studio::tonUmschalten() {
     uebernehmen();
     if (_ton) {
         _verarbeiter->ton(_tonerzeuger);
-        _tonSchlange.async([ton = _tonerzeuger] { ton->starten(); });
+        QPointer<Studio> selbst(this);
+        _tonSchlange.async([ton = _tonerzeuger, selbst, posten = _posten, versuch = ++_tonVersuch] {
+            if (const auto fehler = ton->starten()) {
+                posten([selbst, versuch, grund = QString::fromStdString(*fehler)] {
+                    if (Studio* studio = selbst.data()) {
+                        studio->tonGescheitert(versuch, grund);
+                    }
+                });
+            }
+        });
     } else {
         _tonSchlange.async([ton = _tonerzeuger] { ton->stoppen(); });
         _verarbeiter->ton(nullptr);
     }
+}
+
+void Studio::tonGescheitert(std::uint64_t versuch, const QString& grund) {
+    if (versuch != _tonVersuch || !_ton) {
+        return;
+    }
+    _tonFehler = grund;
+    tonSetzen(false);
 }
 
 void Studio::tonAbwarten() {

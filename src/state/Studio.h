@@ -72,6 +72,8 @@ class Studio : public QObject {
     Q_PROPERTY(bool superres READ superres WRITE superresSetzen NOTIFY superresGeaendert)
     Q_PROPERTY(bool wasserfall READ wasserfall WRITE wasserfallSetzen NOTIFY wasserfallGeaendert)
     Q_PROPERTY(bool ton READ ton WRITE tonSetzen NOTIFY tonGeaendert)
+    /// Null unless the sound output refused the tone the last time it was switched on.
+    Q_PROPERTY(QString tonFehler READ tonFehler NOTIFY tonGeaendert)
     Q_PROPERTY(
         double tonLautstaerke READ tonLautstaerke WRITE tonLautstaerkeSetzen NOTIFY tonLautstaerkeGeaendert)
     /// Invalid while no recording runs.
@@ -100,6 +102,7 @@ public:
     bool superres() const { return _superres; }
     bool wasserfall() const { return _wasserfall; }
     bool ton() const { return _ton; }
+    QString tonFehler() const { return _tonFehler; }
     double tonLautstaerke() const { return _tonLautstaerke; }
     QDateTime aufnahmeSeit() const { return _aufnahmeSeit; }
     QString letzteDatei() const { return _letzteDatei; }
@@ -166,7 +169,8 @@ public:
     /// however long that takes), then the source stopped.
     void herunterfahren();
 
-    /// Waits until the tone's output has started or stopped as last asked.
+    /// Waits until the tone's output has started or stopped as last asked; a refusal reaches the
+    /// studio through the event loop after that.
     void tonAbwarten();
 
 protected:
@@ -209,6 +213,8 @@ private:
     void quelleEinsetzen(std::shared_ptr<Bildquelle> neu, bool datei);
     void uebernehmen();
     void tonUmschalten();
+    /// The output refused start number `versuch`: unless the tone was switched since, it goes off.
+    void tonGescheitert(std::uint64_t versuch, const QString& grund);
     /// Stops the tone's output and waits until it is closed.
     void tonAnhalten();
     void zustandSetzen(const QuellenZustand& z);
@@ -240,6 +246,9 @@ private:
     bool _superres = false;
     bool _wasserfall = false;
     bool _ton = false;
+    QString _tonFehler;
+    /// Counts the starts asked for, so that a late refusal cannot turn off a later start.
+    std::uint64_t _tonVersuch = 0;
     double _tonLautstaerke = 0.25;
     QDateTime _aufnahmeSeit;
     QString _letzteDatei;

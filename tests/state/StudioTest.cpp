@@ -216,6 +216,34 @@ TEST(StudioTon, ZweimalEinStartetDieAusgabeEinmal) {
     EXPECT_FALSE(a.studio->verarbeiter()->darstellung().ton);
 }
 
+TEST(StudioTon, AbgelehnterStartSchaltetNurDenLetztenVersuchAus) {
+    Einstellungsordner ordner;
+    Aufbau a;
+    Studio& s = *a.studio;
+    a.ton->ablehnung = "Device unavailable";
+    // Refused, then switched off and on again before the refusal arrived: the newer start stands.
+    s.tonSetzen(true);
+    s.tonAbwarten();
+    s.tonSetzen(false);
+    a.ton->ablehnung.reset();
+    s.tonSetzen(true);
+    s.tonAbwarten();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(s.ton());
+    EXPECT_TRUE(s.tonFehler().isNull());
+    EXPECT_TRUE(a.ton->rueckruf);
+
+    s.tonSetzen(false);
+    a.ton->ablehnung = "Device busy";
+    s.tonSetzen(true);
+    s.tonAbwarten();
+    ASSERT_TRUE(warteAuf([&] { return !s.ton(); }, 5));
+    EXPECT_EQ(s.tonFehler(), "Device busy");
+    EXPECT_FALSE(s.verarbeiter()->darstellung().ton);
+    s.tonAbwarten();
+    EXPECT_FALSE(s.tonerzeuger()->laeuft());
+}
+
 TEST(StudioTestmodus, OhneQuelleKeineKameraStummUndEigenerOrdner) {
     Einstellungsordner ordner;
     TempOrdner tmp;

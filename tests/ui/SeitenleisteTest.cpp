@@ -587,6 +587,33 @@ private slots:
         }
     }
 
+    void ohneTonausgangSchaltetSichDerTonAus() {
+        Bett b(Umgebung{});
+        TEIL(QCheckBox, ton, b, "ton");
+        TEIL(QLabel, zeile, b, "tonText");
+        Studio& st = b.studio();
+        b.a->ton->ablehnung = "Device unavailable";
+        ton->click();
+        QVERIFY(warteAuf([&] { return !st.ton(); }, 5));
+        QVERIFY(!ton->isChecked());
+        QVERIFY(b.sichtbar(zeile));
+        QCOMPARE(zeile->text(), "Kein Tonausgang: Device unavailable");
+        // The readouts, which carry no frequency now, leave the reason standing.
+        b.bilder(1);
+        st.zahlenAuffrischen();
+        QCOMPARE(zeile->text(), "Kein Tonausgang: Device unavailable");
+
+        // A new try that works shows the tone's own line again.
+        b.a->ton->ablehnung.reset();
+        ton->click();
+        st.tonAbwarten();
+        QCoreApplication::processEvents();
+        QVERIFY(st.ton());
+        QVERIFY(zeile->text().startsWith("Je wärmer"));
+        ton->click();
+        QVERIFY(!b.sichtbar(zeile));
+    }
+
     void zurueckZurKameraSolangeEineDateiSpielt() {
         TempOrdner quelle;
         aufnahmeSchreiben(quelle / "gut.yuyv", 4, [](int n) { return szenenRahmen(n); });
