@@ -32,6 +32,9 @@ std::optional<double> alsDouble(const QVariant& v) {
     return ok && std::isfinite(wert) ? std::optional<double>(wert) : std::nullopt;
 }
 
+const QString geometrieSchluessel = QStringLiteral("fenster/geometrie");
+const QString zustandSchluessel = QStringLiteral("fenster/zustand");
+
 } // namespace
 
 Einstellungen::Einstellungen(bool testmodus) {
@@ -74,6 +77,19 @@ void Einstellungen::speichern(const char* schluessel, const QVariant& wert) {
 void Einstellungen::speichern(const char* schluessel, Palette palette) {
     speichern(schluessel,
               QString::fromUtf8(palette.id().data(), static_cast<qsizetype>(palette.id().size())));
+}
+
+QByteArray Einstellungen::fenstergeometrie() const {
+    return _speicher->value(geometrieSchluessel).toByteArray();
+}
+
+QByteArray Einstellungen::fensterzustand() const {
+    return _speicher->value(zustandSchluessel).toByteArray();
+}
+
+void Einstellungen::fensterSpeichern(const QByteArray& geometrie, const QByteArray& zustand) {
+    _speicher->setValue(geometrieSchluessel, geometrie);
+    _speicher->setValue(zustandSchluessel, zustand);
 }
 
 } // namespace glimmwarte

@@ -2,6 +2,7 @@
 
 #include "processing/Palette.h"
 
+#include <QByteArray>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -36,6 +37,11 @@ public:
     void speichern(const char* schluessel, const QVariant& wert);
     /// A palette is stored as its id.
     void speichern(const char* schluessel, Palette palette);
+
+    /// The window's `saveGeometry` and `saveState`; empty before the first quit.
+    QByteArray fenstergeometrie() const;
+    QByteArray fensterzustand() const;
+    void fensterSpeichern(const QByteArray& geometrie, const QByteArray& zustand);
 
     QSettings& speicher() { return *_speicher; }
 

@@ -76,6 +76,15 @@ Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
     });
     connect(&studio, &Studio::aufnahmeSeitGeaendert, this, &Hauptfenster::aufnahmeZeigen);
     aufnahmeZeigen();
+
+    // Nothing stored leaves the default size; a place no screen shows any more is moved back
+    // onto a screen by restoreGeometry itself.
+    restoreGeometry(studio.einstellungen().fenstergeometrie());
+    restoreState(studio.einstellungen().fensterzustand());
+}
+
+void Hauptfenster::geometrieSichern() {
+    _studio.einstellungen().fensterSpeichern(saveGeometry(), saveState());
 }
 
 void Hauptfenster::aufnahmeZeigen() {

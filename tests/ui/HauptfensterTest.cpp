@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -287,6 +288,35 @@ private slots:
         fenster->befehle().aktualisieren->trigger();
         QDesktopServices::setUrlHandler("appstream", &oeffner, "oeffnen");
         QCOMPARE(studio().meldung(), QString("Keine Softwareverwaltung gefunden, die nach Updates sucht"));
+    }
+
+    void fensterKommtWieder() {
+        aufbauen();
+        // The first start.
+        QCOMPARE(fenster->size(), QSize(1100, 640));
+        const QRect verfuegbar = fenster->screen()->availableGeometry();
+        const QRect ziel(verfuegbar.topLeft() + QPoint(30, 40), QSize(1300, 800));
+        QVERIFY(verfuegbar.contains(ziel));
+        fenster->setGeometry(ziel);
+        fenster->werkzeugleiste()->hide();
+        fenster->geometrieSichern();
+
+        // The next window of the same store, as the next start would build it.
+        Hauptfenster wieder(studio());
+        wieder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wieder));
+        QCOMPARE(wieder.geometry(), ziel);
+        QVERIFY(wieder.werkzeugleiste()->isHidden());
+
+        // A place no screen shows any more comes back onto the screen.
+        wieder.move(verfuegbar.bottomRight() + QPoint(3000, 2000));
+        QVERIFY(!verfuegbar.intersects(wieder.frameGeometry()));
+        wieder.geometrieSichern();
+        Hauptfenster verschoben(studio());
+        verschoben.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&verschoben));
+        QVERIFY2(verfuegbar.intersects(verschoben.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2").arg(verschoben.x()).arg(verschoben.y())));
     }
 
     void aktualisierungsTitelNachSprache() {
