@@ -65,7 +65,7 @@
 <context>
     <name>Verarbeiter</name>
     <message>
-        <location filename="../src/state/Studio.cpp" line="+66"/>
+        <location filename="../src/state/Bildwoerter.cpp" line="+10"/>
         <source>warm</source>
         <translation>warm</translation>
     </message>
@@ -230,7 +230,12 @@
         <translation>Help</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+17"/>
+        <source>Keine Softwareverwaltung gefunden, die nach Updates sucht</source>
+        <translation>No software centre found to check for updates</translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>Über Glimmwarte</source>
         <translation>About Glimmwarte</translation>
     </message>
@@ -240,7 +245,7 @@
         <translation>&lt;b&gt;Glimmwarte %1&lt;/b&gt;&lt;p&gt;Shows the live picture of a HIKMICRO USB thermal camera.&lt;/p&gt;&lt;p&gt;Free software under the GNU General Public License, version 3 or later.&lt;/p&gt;</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+27"/>
         <source>Rohaufnahme von Glimmwarte (.yuyv) wählen</source>
         <translation>Choose a Glimmwarte Raw Recording (.yuyv)</translation>
     </message>
@@ -253,7 +258,7 @@
 <context>
     <name>glimmwarte::Seitenleiste</name>
     <message>
-        <location filename="../src/ui/Seitenleiste.cpp" line="+53"/>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+54"/>
         <source>Wärme</source>
         <translation>Heat</translation>
     </message>
@@ -401,12 +406,43 @@
 <context>
     <name>glimmwarte::Studio</name>
     <message>
-        <location filename="../src/state/Studio.cpp" line="+258"/>
+        <location filename="../src/state/Studio.cpp" line="+73"/>
+        <source>Kein Dateimanager, der die Ablage zeigt: %1</source>
+        <translation>No file manager to show the storage folder: %1</translation>
+    </message>
+    <message>
+        <location line="+180"/>
+        <source>%1 gibt es nicht</source>
+        <translation>%1 does not exist</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 ist leer</source>
+        <translation>%1 is empty</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 enthält kein ganzes Bild</source>
+        <translation>%1 does not hold a whole frame</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+4"/>
+        <source>%1 ist nicht lesbar: %2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>keine gewöhnliche Datei</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <location line="+39"/>
         <source>Noch kein Bild</source>
         <translation>No picture yet</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Foto nicht gesichert: %1</source>
         <translation>Photo not saved: %1</translation>
     </message>
@@ -426,7 +462,7 @@
         <translation>Recording in progress</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+42"/>
         <source>Video fehlerhaft: %1</source>
         <translation>Video failed: %1</translation>
     </message>
@@ -495,6 +531,11 @@
         <location line="+11"/>
         <source>Lautstärke</source>
         <translation>Volume</translation>
+    </message>
+    <message>
+        <location line="+73"/>
+        <source>Kein Tonausgang: %1</source>
+        <translation>No sound output: %1</translation>
     </message>
 </context>
 <context>
