@@ -47,7 +47,8 @@ Studio::Studio(StudioTeile teile, QObject* parent)
       _posten(teile.posten ? std::move(teile.posten) : Poster(hauptfadenPosten)),
       _kamera(teile.kamera ? std::move(teile.kamera)
                            : [] { return std::shared_ptr<Bildquelle>(std::make_shared<KameraQuelle>()); }),
-      _einstellungen(_testmodus), _ablage(_umgebung, _testmodus, _wanduhr) {
+      _einstellungen(_testmodus), _gespeichert(_einstellungen.lesen()),
+      _ablage(_umgebung, _testmodus, _wanduhr) {
     _verarbeiter = Verarbeiter::erzeugen(
         _posten, [woerter = _bildwoerter](std::string_view wort) { return woerter->nachschlagen(wort); });
     // A language installed later announces itself to the application object only.
@@ -58,16 +59,7 @@ Studio::Studio(StudioTeile teile, QObject* parent)
     _tonerzeuger = std::make_shared<Tonerzeuger>(_testmodus, std::move(ausgabe));
     _zaehlerZeit = _uhr->jetzt();
 
-    const Einstellungen::Stand gespeichert = _einstellungen.lesen();
-    _palette = gespeichert.palette;
-    _strecken = gespeichert.strecken;
-    _glatt = gespeichert.glatt;
-    _spiegeln = gespeichert.spiegeln;
-    _drehung = gespeichert.drehung;
-    _marken = gespeichert.marken;
-    _rohMitschreiben = gespeichert.roh;
-    _tonLautstaerke = gespeichert.lautstaerke;
-    _tonerzeuger->lautstaerke(geklemmt(_tonLautstaerke));
+    _tonerzeuger->lautstaerke(geklemmt(_gespeichert.lautstaerke));
     uebernehmen();
     connect(&_dateimanager, &Dateimanager::nichtGezeigt, this, [this](const QString& ordner) {
         melden(tr("Kein Dateimanager, der die Ablage zeigt: %1").arg(ordner));
@@ -102,27 +94,27 @@ void Studio::einstellen(T& feld, T neu, const char* schluessel, void (Studio::*g
 }
 
 void Studio::paletteSetzen(Palette p) {
-    einstellen(_palette, p, "palette", &Studio::paletteGeaendert);
+    einstellen(_gespeichert.palette, p, "palette", &Studio::paletteGeaendert);
 }
 
 void Studio::streckenSetzen(bool an) {
-    einstellen(_strecken, an, "strecken", &Studio::streckenGeaendert);
+    einstellen(_gespeichert.strecken, an, "strecken", &Studio::streckenGeaendert);
 }
 
 void Studio::glattSetzen(bool an) {
-    einstellen(_glatt, an, "glatt", &Studio::glattGeaendert);
+    einstellen(_gespeichert.glatt, an, "glatt", &Studio::glattGeaendert);
 }
 
 void Studio::spiegelnSetzen(bool an) {
-    einstellen(_spiegeln, an, "spiegeln", &Studio::spiegelnGeaendert);
+    einstellen(_gespeichert.spiegeln, an, "spiegeln", &Studio::spiegelnGeaendert);
 }
 
 void Studio::drehungSetzen(int vierteldrehungen) {
-    einstellen(_drehung, vierteldrehungen, "drehung", &Studio::drehungGeaendert);
+    einstellen(_gespeichert.drehung, vierteldrehungen, "drehung", &Studio::drehungGeaendert);
 }
 
 void Studio::markenSetzen(bool an) {
-    einstellen(_marken, an, "marken", &Studio::markenGeaendert);
+    einstellen(_gespeichert.marken, an, "marken", &Studio::markenGeaendert);
 }
 
 void Studio::differenzSetzen(bool an) {
@@ -138,8 +130,8 @@ void Studio::wasserfallSetzen(bool an) {
 }
 
 void Studio::rohMitschreibenSetzen(bool an) {
-    const bool anders = an != _rohMitschreiben;
-    _rohMitschreiben = an;
+    const bool anders = an != _gespeichert.roh;
+    _gespeichert.roh = an;
     _einstellungen.speichern("roh", an);
     if (anders) {
         emit rohMitschreibenGeaendert();
@@ -159,8 +151,8 @@ void Studio::tonSetzen(bool an) {
 }
 
 void Studio::tonLautstaerkeSetzen(double wert) {
-    const bool anders = !(wert == _tonLautstaerke);
-    _tonLautstaerke = wert;
+    const bool anders = !(wert == _gespeichert.lautstaerke);
+    _gespeichert.lautstaerke = wert;
     _tonerzeuger->lautstaerke(geklemmt(wert));
     _einstellungen.speichern("lautstaerke", wert);
     if (anders) {
@@ -170,12 +162,12 @@ void Studio::tonLautstaerkeSetzen(double wert) {
 
 void Studio::uebernehmen() {
     Darstellung d;
-    d.palette = _palette;
-    d.tabelle = _palette.tabelle();
-    d.strecken = _strecken;
-    d.ausrichtung = Ausrichtung(_drehung, _spiegeln);
-    d.glatt = _glatt;
-    d.marken = _marken;
+    d.palette = _gespeichert.palette;
+    d.tabelle = _gespeichert.palette.tabelle();
+    d.strecken = _gespeichert.strecken;
+    d.ausrichtung = Ausrichtung(_gespeichert.drehung, _gespeichert.spiegeln);
+    d.glatt = _gespeichert.glatt;
+    d.marken = _gespeichert.marken;
     d.differenz = _differenz;
     // The difference image wins over super-resolution.
     d.superres = _superres && !_differenz;
@@ -328,7 +320,7 @@ void Studio::aufnahmeStarten() {
     const QString name = _ablage.freierName(ablage.path(), QStringLiteral("Video"),
                                             {QStringLiteral("mp4"), QStringLiteral("yuyv")});
     std::optional<std::filesystem::path> roh;
-    if (_rohMitschreiben) {
+    if (_gespeichert.roh) {
         roh = alsPfad(ablage.filePath(name + QStringLiteral(".yuyv")));
     }
     auto ergebnis = Aufnahme::anlegen(alsPfad(ablage.filePath(name + QStringLiteral(".mp4"))), roh);

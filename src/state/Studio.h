@@ -91,19 +91,19 @@ public:
 
     QuellenZustand zustand() const { return _zustand; }
     const Werte& werte() const { return _werte; }
-    Palette palette() const { return _palette; }
-    bool strecken() const { return _strecken; }
-    bool glatt() const { return _glatt; }
-    bool spiegeln() const { return _spiegeln; }
-    int drehung() const { return _drehung; }
-    bool marken() const { return _marken; }
-    bool rohMitschreiben() const { return _rohMitschreiben; }
+    Palette palette() const { return _gespeichert.palette; }
+    bool strecken() const { return _gespeichert.strecken; }
+    bool glatt() const { return _gespeichert.glatt; }
+    bool spiegeln() const { return _gespeichert.spiegeln; }
+    int drehung() const { return _gespeichert.drehung; }
+    bool marken() const { return _gespeichert.marken; }
+    bool rohMitschreiben() const { return _gespeichert.roh; }
     bool differenz() const { return _differenz; }
     bool superres() const { return _superres; }
     bool wasserfall() const { return _wasserfall; }
     bool ton() const { return _ton; }
     QString tonFehler() const { return _tonFehler; }
-    double tonLautstaerke() const { return _tonLautstaerke; }
+    double tonLautstaerke() const { return _gespeichert.lautstaerke; }
     QDateTime aufnahmeSeit() const { return _aufnahmeSeit; }
     QString letzteDatei() const { return _letzteDatei; }
     QString meldung() const { return _meldung; }
@@ -230,18 +230,13 @@ private:
     const Poster _posten;
     const std::function<std::shared_ptr<Bildquelle>()> _kamera;
     Einstellungen _einstellungen;
+    /// The eight persisted settings as they stand now.
+    Einstellungen::Stand _gespeichert;
     const Ablage _ablage;
     Dateimanager _dateimanager;
 
     QuellenZustand _zustand = QuellenZustand::sucht();
     Werte _werte;
-    Palette _palette = Palette::eisen;
-    bool _strecken = true;
-    bool _glatt = false;
-    bool _spiegeln = false;
-    int _drehung = 0;
-    bool _marken = true;
-    bool _rohMitschreiben = false;
     bool _differenz = false;
     bool _superres = false;
     bool _wasserfall = false;
@@ -249,7 +244,6 @@ private:
     QString _tonFehler;
     /// Counts the starts asked for, so that a late refusal cannot turn off a later start.
     std::uint64_t _tonVersuch = 0;
-    double _tonLautstaerke = 0.25;
     QDateTime _aufnahmeSeit;
     QString _letzteDatei;
     QString _meldung;
