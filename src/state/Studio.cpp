@@ -215,11 +215,11 @@ void Studio::tonAnhalten() {
 
 void Studio::starten() {
     const auto it = _umgebung.find(QStringLiteral("GLIMMWARTE_QUELLE"));
-    if (it != _umgebung.end() && quelleWechseln(std::make_shared<DateiQuelle>(alsPfad(it->second)))) {
-        // playing the recording
-    } else if (_testmodus) {
+    const bool spielt =
+        it != _umgebung.end() && quelleWechseln(std::make_shared<DateiQuelle>(alsPfad(it->second)));
+    if (!spielt && _testmodus) {
         zustandSetzen(QuellenZustand::keineKamera());
-    } else {
+    } else if (!spielt) {
         quelleEinsetzen(_kamera(), false);
     }
     _takt = std::make_unique<QTimer>();
