@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace glimmwarte::test {
@@ -18,6 +20,8 @@ struct Tonprotokoll {
     int stopps = 0;
     double rate = 0.0;
     Audioausgabe::Rueckruf rueckruf;
+    /// While set, every start fails for this reason.
+    std::optional<std::string> ablehnung;
 
     /// `n` samples from the callback.
     std::vector<float> abrufen(std::size_t n) {
@@ -35,11 +39,11 @@ struct Tonprotokoll {
     }
 };
 
-/// The sound card: reports `geraet` as its rate and starts when `gelingt`.
+/// The sound card: reports `geraet` as its rate and starts unless the protocol holds a refusal.
 class Tonattrappe final : public Audioausgabe {
 public:
-    explicit Tonattrappe(std::shared_ptr<Tonprotokoll> p, double geraet = 48000.0, bool gelingt = true)
-        : _p(std::move(p)), _geraet(geraet), _gelingt(gelingt) {}
+    explicit Tonattrappe(std::shared_ptr<Tonprotokoll> p, double geraet = 48000.0)
+        : _p(std::move(p)), _geraet(geraet) {}
     double geraeteRate() override {
         ++_p->rateFragen;
         return _geraet;
@@ -47,11 +51,13 @@ public:
     bool starten(Rueckruf rueckruf, double abtastrate) override {
         ++_p->starts;
         _p->rate = abtastrate;
-        if (_gelingt) {
-            _p->rueckruf = std::move(rueckruf);
+        if (_p->ablehnung) {
+            return false;
         }
-        return _gelingt;
+        _p->rueckruf = std::move(rueckruf);
+        return true;
     }
+    std::string letzterFehler() const override { return _p->ablehnung.value_or(std::string()); }
     void stoppen() override {
         ++_p->stopps;
         _p->rueckruf = nullptr;
@@ -60,7 +66,6 @@ public:
 private:
     std::shared_ptr<Tonprotokoll> _p;
     double _geraet;
-    bool _gelingt;
 };
 
 } // namespace glimmwarte::test

@@ -32,7 +32,7 @@
 <context>
     <name>Verarbeiter</name>
     <message>
-        <location filename="../src/state/Studio.cpp" line="+66"/>
+        <location filename="../src/state/Bildwoerter.cpp" line="+10"/>
         <source>warm</source>
         <translation>warm</translation>
     </message>
@@ -136,7 +136,7 @@
 <context>
     <name>glimmwarte::Hauptansicht</name>
     <message>
-        <location filename="../src/ui/Hauptansicht.cpp" line="+102"/>
+        <location filename="../src/ui/Hauptansicht.cpp" line="+103"/>
         <source>jetzt</source>
         <translation>now</translation>
     </message>
@@ -169,12 +169,17 @@
         <translation>Help</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+17"/>
+        <source>Keine Softwareverwaltung gefunden, die nach Updates sucht</source>
+        <translation>No software centre found to check for updates</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>&lt;b&gt;Glimmwarte %1&lt;/b&gt;&lt;p&gt;Zeigt das Live-Bild einer HIKMICRO-USB-Wärmebildkamera.&lt;/p&gt;&lt;p&gt;Freie Software unter der GNU General Public License, Version 3 oder später.&lt;/p&gt;</source>
         <translation>&lt;b&gt;Glimmwarte %1&lt;/b&gt;&lt;p&gt;Shows the live picture of a HIKMICRO USB thermal camera.&lt;/p&gt;&lt;p&gt;Free software under the GNU General Public License, version 3 or later.&lt;/p&gt;</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+26"/>
         <source>Rohaufnahme von Glimmwarte (.yuyv) wählen</source>
         <translation>Choose a Glimmwarte Raw Recording (.yuyv)</translation>
     </message>
@@ -187,7 +192,7 @@
 <context>
     <name>glimmwarte::Seitenleiste</name>
     <message>
-        <location filename="../src/ui/Seitenleiste.cpp" line="+120"/>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+121"/>
         <source>Wärme</source>
         <translation>Heat</translation>
     </message>
@@ -262,7 +267,7 @@
         <translation>Mirror</translation>
     </message>
     <message>
-        <location line="-214"/>
+        <location line="-215"/>
         <source>sucht …</source>
         <translation>searching…</translation>
     </message>
@@ -292,7 +297,7 @@
         <translation>%1%</translation>
     </message>
     <message>
-        <location line="+170"/>
+        <location line="+171"/>
         <source>Ausreißer abschneiden</source>
         <translation>Clip Outliers</translation>
     </message>
@@ -350,12 +355,43 @@
 <context>
     <name>glimmwarte::Studio</name>
     <message>
-        <location filename="../src/state/Studio.cpp" line="+258"/>
+        <location filename="../src/state/Studio.cpp" line="+65"/>
+        <source>Kein Dateimanager, der die Ablage zeigt: %1</source>
+        <translation>No file manager to show the storage folder: %1</translation>
+    </message>
+    <message>
+        <location line="+180"/>
+        <source>%1 gibt es nicht</source>
+        <translation>%1 does not exist</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 ist leer</source>
+        <translation>%1 is empty</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 enthält kein ganzes Bild</source>
+        <translation>%1 does not hold a whole frame</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+4"/>
+        <source>%1 ist nicht lesbar: %2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>keine gewöhnliche Datei</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <location line="+39"/>
         <source>Noch kein Bild</source>
         <translation>No picture yet</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>Foto nicht gesichert: %1</source>
         <translation>Photo not saved: %1</translation>
     </message>
@@ -375,7 +411,7 @@
         <translation>Recording in progress</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+42"/>
         <source>Video fehlerhaft: %1</source>
         <translation>Video failed: %1</translation>
     </message>
@@ -474,6 +510,11 @@
         <location line="+42"/>
         <source>Ruht, solange das Differenzbild an ist.</source>
         <translation>Paused while the difference image is on.</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Kein Tonausgang: %1</source>
+        <translation>No sound output: %1</translation>
     </message>
 </context>
 <context>

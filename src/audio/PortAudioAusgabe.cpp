@@ -49,9 +49,16 @@ PortAudioAusgabe::~PortAudioAusgabe() {
 bool PortAudioAusgabe::initialisieren() {
     if (!_initialisiert) {
         stummSchalten();
-        _initialisiert = Pa_Initialize() == paNoError;
+        _initialisierung = Pa_Initialize();
+        _initialisiert = _initialisierung == paNoError;
     }
     return _initialisiert;
+}
+
+bool PortAudioAusgabe::gescheitert(int fehler) {
+    _fehler = Pa_GetErrorText(fehler);
+    beenden();
+    return false;
 }
 
 void PortAudioAusgabe::beenden() {
@@ -78,14 +85,14 @@ bool PortAudioAusgabe::starten(Rueckruf rueckruf, double abtastrate) {
     // devices are not enumerated twice for one start.
     _strom.reset();
     _rueckruf.reset();
+    _fehler.clear();
     if (!initialisieren()) {
-        return false;
+        return gescheitert(_initialisierung);
     }
     const PaDeviceIndex geraet = Pa_GetDefaultOutputDevice();
     const PaDeviceInfo* info = geraet == paNoDevice ? nullptr : Pa_GetDeviceInfo(geraet);
     if (info == nullptr) {
-        beenden();
-        return false;
+        return gescheitert(paDeviceUnavailable);
     }
     PaStreamParameters parameter{};
     parameter.device = geraet;
@@ -95,15 +102,15 @@ bool PortAudioAusgabe::starten(Rueckruf rueckruf, double abtastrate) {
 
     auto eigener = std::make_unique<Rueckruf>(std::move(rueckruf));
     PaStream* strom = nullptr;
-    if (Pa_OpenStream(&strom, nullptr, &parameter, abtastrate, paFramesPerBufferUnspecified, paNoFlag,
-                      rendernLassen, eigener.get()) != paNoError) {
-        beenden();
-        return false;
+    if (const PaError fehler =
+            Pa_OpenStream(&strom, nullptr, &parameter, abtastrate, paFramesPerBufferUnspecified, paNoFlag,
+                          rendernLassen, eigener.get());
+        fehler != paNoError) {
+        return gescheitert(fehler);
     }
-    if (Pa_StartStream(strom) != paNoError) {
+    if (const PaError fehler = Pa_StartStream(strom); fehler != paNoError) {
         Pa_CloseStream(strom);
-        beenden();
-        return false;
+        return gescheitert(fehler);
     }
     _rueckruf = std::move(eigener);
     _strom.reset(strom);

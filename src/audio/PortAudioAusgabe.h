@@ -3,6 +3,7 @@
 #include "processing/Audioausgabe.h"
 
 #include <memory>
+#include <string>
 
 namespace glimmwarte {
 
@@ -18,6 +19,8 @@ public:
 
     double geraeteRate() override;
     bool starten(Rueckruf rueckruf, double abtastrate) override;
+    /// PortAudio's text for the error.
+    std::string letzterFehler() const override { return _fehler; }
     void stoppen() override;
 
     /// Whether a stream is open.
@@ -30,8 +33,12 @@ private:
 
     bool initialisieren();
     void beenden();
+    /// Notes why the start failed and lets PortAudio go; gives false for `starten`.
+    bool gescheitert(int fehler);
 
     bool _initialisiert = false;
+    int _initialisierung = 0;
+    std::string _fehler;
     // Outlives the stream: the stream's callback reads it until the stream is closed.
     std::unique_ptr<Rueckruf> _rueckruf;
     std::unique_ptr<void, StromSchliessen> _strom;

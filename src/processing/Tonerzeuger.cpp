@@ -9,13 +9,13 @@ namespace glimmwarte {
 Tonerzeuger::Tonerzeuger(bool stumm, std::unique_ptr<Audioausgabe> motor)
     : _motor(std::move(motor)), _stumm(stumm) {}
 
-void Tonerzeuger::starten() {
+std::optional<std::string> Tonerzeuger::starten() {
     if (_laeuft) {
-        return;
+        return std::nullopt;
     }
     _laeuft = true;
     if (_stumm || !_motor) {
-        return;
+        return std::nullopt;
     }
     const double geraet = _motor->geraeteRate();
     const float abtastrate = geraet > 0.0 ? static_cast<float>(geraet) : 48000.0f;
@@ -28,7 +28,10 @@ void Tonerzeuger::starten() {
         rendern(klang, zustand->ziel.load(std::memory_order_relaxed),
                 zustand->lautstaerke.load(std::memory_order_relaxed), ausgabe, n);
     };
-    _motor->starten(std::move(rueckruf), abtastrate);
+    if (!_motor->starten(std::move(rueckruf), abtastrate)) {
+        return _motor->letzterFehler();
+    }
+    return std::nullopt;
 }
 
 void Tonerzeuger::stoppen() {

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace glimmwarte {
 
@@ -17,9 +19,9 @@ public:
     Tonerzeuger(const Tonerzeuger&) = delete;
     Tonerzeuger& operator=(const Tonerzeuger&) = delete;
 
-    /// Each start with sound renders from a fresh state. A failure to start is not reported: the
-    /// generator counts as running, and `stoppen` cleans up as usual.
-    void starten();
+    /// Each start with sound renders from a fresh state. Gives the output's reason when it could
+    /// not start; the generator counts as running all the same, and `stoppen` cleans up as usual.
+    std::optional<std::string> starten();
     void stoppen();
 
     bool laeuft() const { return _laeuft; }

@@ -7,65 +7,29 @@
 #include "sources/KameraQuelle.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUrl>
-#include <QtDBus/QDBusConnection>
-#include <QtDBus/QDBusMessage>
-#include <QtDBus/QDBusPendingCallWatcher>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <system_error>
 
 namespace glimmwarte {
 
 namespace {
 
 /// Work for the main thread, from any thread. A task posted after the event loop ended never runs.
-void posten(Aufgabe aufgabe) {
+void hauptfadenPosten(Aufgabe aufgabe) {
     QMetaObject::invokeMethod(qApp, std::move(aufgabe), Qt::QueuedConnection);
 }
 
 std::filesystem::path alsPfad(const QString& pfad) {
     return std::filesystem::path(QFile::encodeName(pfad).toStdString());
 }
-
-// The INI store keeps no types: another process reads every value back as text. A value counts
-// only when its text has the stored form.
-std::optional<bool> alsBool(const QVariant& v) {
-    const QString text = v.toString();
-    if (text == QLatin1String("true")) {
-        return true;
-    }
-    if (text == QLatin1String("false")) {
-        return false;
-    }
-    return std::nullopt;
-}
-
-std::optional<int> alsInt(const QVariant& v) {
-    bool ok = false;
-    const int wert = v.toString().toInt(&ok);
-    return ok ? std::optional<int>(wert) : std::nullopt;
-}
-
-std::optional<double> alsDouble(const QVariant& v) {
-    bool ok = false;
-    const double wert = v.toString().toDouble(&ok);
-    return ok && std::isfinite(wert) ? std::optional<double>(wert) : std::nullopt;
-}
-
-// The words the Qt-free pipeline shows over the picture, named here for the translation tools.
-[[maybe_unused]] constexpr const char* bildWoerter[] = {
-    QT_TRANSLATE_NOOP("Verarbeiter", "warm"), QT_TRANSLATE_NOOP("Verarbeiter", "kalt"),
-    QT_TRANSLATE_NOOP("Verarbeiter", "wärmer"), QT_TRANSLATE_NOOP("Verarbeiter", "kälter"),
-    QT_TRANSLATE_NOOP("Verarbeiter", "Bezug wird aufgenommen …")};
 
 float geklemmt(double wert) {
     const auto f = static_cast<float>(wert);
@@ -79,30 +43,34 @@ float geklemmt(double wert) {
 
 Studio::Studio(StudioTeile teile, QObject* parent)
     : QObject(parent), _umgebung(std::move(teile.umgebung)), _testmodus(Testumgebung::aktiv(_umgebung)),
-      _uhr(std::move(teile.uhr)), _wanduhr(std::move(teile.wanduhr)) {
-    _verarbeiter = Verarbeiter::erzeugen(posten, [](std::string_view wort) {
-        const QByteArray quelle(wort.data(), static_cast<qsizetype>(wort.size()));
-        return QCoreApplication::translate("Verarbeiter", quelle.constData()).toStdString();
-    });
+      _uhr(std::move(teile.uhr)), _wanduhr(std::move(teile.wanduhr)),
+      _posten(teile.posten ? std::move(teile.posten) : Poster(hauptfadenPosten)),
+      _kamera(teile.kamera ? std::move(teile.kamera)
+                           : [] { return std::shared_ptr<Bildquelle>(std::make_shared<KameraQuelle>()); }),
+      _einstellungen(_testmodus), _gespeichert(_einstellungen.lesen()),
+      _ablage(_umgebung, _testmodus, _wanduhr) {
+    _verarbeiter = Verarbeiter::erzeugen(
+        _posten, [woerter = _bildwoerter](std::string_view wort) { return woerter->nachschlagen(wort); });
+    // A language installed later announces itself to the application object only.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->installEventFilter(this);
+    }
     auto ausgabe = teile.tonausgabe ? std::move(teile.tonausgabe) : std::make_unique<PortAudioAusgabe>();
     _tonerzeuger = std::make_shared<Tonerzeuger>(_testmodus, std::move(ausgabe));
     _zaehlerZeit = _uhr->jetzt();
 
-    if (_testmodus) {
-        _standard = std::make_unique<QSettings>(QStringLiteral(GLIMMWARTE_APP_ID ".test"));
-        if (!_standard->isWritable() || _standard->status() != QSettings::NoError) {
-            // Never the user's real store: a throwaway one instead.
-            _ersatzOrdner = std::make_unique<QTemporaryDir>();
-            _standard = std::make_unique<QSettings>(
-                _ersatzOrdner->filePath(QStringLiteral("einstellungen.conf")), QSettings::IniFormat);
-        }
-        _standard->clear();
-    } else {
-        _standard = std::make_unique<QSettings>(QStringLiteral(GLIMMWARTE_APP_ID));
-    }
-    einstellungenLesen();
-    _tonerzeuger->lautstaerke(geklemmt(_tonLautstaerke));
+    _tonerzeuger->lautstaerke(geklemmt(_gespeichert.lautstaerke));
     uebernehmen();
+    connect(&_dateimanager, &Dateimanager::nichtGezeigt, this, [this](const QString& ordner) {
+        melden(tr("Kein Dateimanager, der die Ablage zeigt: %1").arg(ordner));
+    });
+}
+
+bool Studio::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::LanguageChange && objekt == QCoreApplication::instance()) {
+        _bildwoerter->uebersetzen();
+    }
+    return QObject::eventFilter(objekt, ereignis);
 }
 
 Studio::~Studio() {
@@ -110,19 +78,6 @@ Studio::~Studio() {
         _quelle->stoppen();
     }
     tonAnhalten();
-}
-
-void Studio::einstellungenLesen() {
-    QSettings& s = *_standard;
-    _palette =
-        Palette::ausId(s.value(QStringLiteral("palette")).toString().toStdString()).value_or(Palette::eisen);
-    _strecken = alsBool(s.value(QStringLiteral("strecken"))).value_or(true);
-    _glatt = alsBool(s.value(QStringLiteral("glatt"))).value_or(false);
-    _spiegeln = alsBool(s.value(QStringLiteral("spiegeln"))).value_or(false);
-    _drehung = alsInt(s.value(QStringLiteral("drehung"))).value_or(0);
-    _marken = alsBool(s.value(QStringLiteral("marken"))).value_or(true);
-    _rohMitschreiben = alsBool(s.value(QStringLiteral("roh"))).value_or(false);
-    _tonLautstaerke = alsDouble(s.value(QStringLiteral("lautstaerke"))).value_or(0.25);
 }
 
 template <typename T>
@@ -133,39 +88,33 @@ void Studio::einstellen(T& feld, T neu, const char* schluessel, void (Studio::*g
     feld = neu;
     uebernehmen();
     if (schluessel) {
-        _standard->setValue(QLatin1String(schluessel), neu);
+        _einstellungen.speichern(schluessel, neu);
     }
     emit(this->*geaendert)();
 }
 
 void Studio::paletteSetzen(Palette p) {
-    if (p == _palette) {
-        return;
-    }
-    _palette = p;
-    uebernehmen();
-    _standard->setValue(QStringLiteral("palette"), QString::fromUtf8(p.id().data(), p.id().size()));
-    emit paletteGeaendert();
+    einstellen(_gespeichert.palette, p, "palette", &Studio::paletteGeaendert);
 }
 
 void Studio::streckenSetzen(bool an) {
-    einstellen(_strecken, an, "strecken", &Studio::streckenGeaendert);
+    einstellen(_gespeichert.strecken, an, "strecken", &Studio::streckenGeaendert);
 }
 
 void Studio::glattSetzen(bool an) {
-    einstellen(_glatt, an, "glatt", &Studio::glattGeaendert);
+    einstellen(_gespeichert.glatt, an, "glatt", &Studio::glattGeaendert);
 }
 
 void Studio::spiegelnSetzen(bool an) {
-    einstellen(_spiegeln, an, "spiegeln", &Studio::spiegelnGeaendert);
+    einstellen(_gespeichert.spiegeln, an, "spiegeln", &Studio::spiegelnGeaendert);
 }
 
 void Studio::drehungSetzen(int vierteldrehungen) {
-    einstellen(_drehung, vierteldrehungen, "drehung", &Studio::drehungGeaendert);
+    einstellen(_gespeichert.drehung, vierteldrehungen, "drehung", &Studio::drehungGeaendert);
 }
 
 void Studio::markenSetzen(bool an) {
-    einstellen(_marken, an, "marken", &Studio::markenGeaendert);
+    einstellen(_gespeichert.marken, an, "marken", &Studio::markenGeaendert);
 }
 
 void Studio::differenzSetzen(bool an) {
@@ -181,9 +130,9 @@ void Studio::wasserfallSetzen(bool an) {
 }
 
 void Studio::rohMitschreibenSetzen(bool an) {
-    const bool anders = an != _rohMitschreiben;
-    _rohMitschreiben = an;
-    _standard->setValue(QStringLiteral("roh"), an);
+    const bool anders = an != _gespeichert.roh;
+    _gespeichert.roh = an;
+    _einstellungen.speichern("roh", an);
     if (anders) {
         emit rohMitschreibenGeaendert();
     }
@@ -194,15 +143,18 @@ void Studio::tonSetzen(bool an) {
         return;
     }
     _ton = an;
+    if (an) {
+        _tonFehler = QString();
+    }
     tonUmschalten();
     emit tonGeaendert();
 }
 
 void Studio::tonLautstaerkeSetzen(double wert) {
-    const bool anders = !(wert == _tonLautstaerke);
-    _tonLautstaerke = wert;
+    const bool anders = !(wert == _gespeichert.lautstaerke);
+    _gespeichert.lautstaerke = wert;
     _tonerzeuger->lautstaerke(geklemmt(wert));
-    _standard->setValue(QStringLiteral("lautstaerke"), wert);
+    _einstellungen.speichern("lautstaerke", wert);
     if (anders) {
         emit tonLautstaerkeGeaendert();
     }
@@ -210,12 +162,12 @@ void Studio::tonLautstaerkeSetzen(double wert) {
 
 void Studio::uebernehmen() {
     Darstellung d;
-    d.palette = _palette;
-    d.tabelle = _palette.tabelle();
-    d.strecken = _strecken;
-    d.ausrichtung = Ausrichtung(_drehung, _spiegeln);
-    d.glatt = _glatt;
-    d.marken = _marken;
+    d.palette = _gespeichert.palette;
+    d.tabelle = _gespeichert.palette.tabelle();
+    d.strecken = _gespeichert.strecken;
+    d.ausrichtung = Ausrichtung(_gespeichert.drehung, _gespeichert.spiegeln);
+    d.glatt = _gespeichert.glatt;
+    d.marken = _gespeichert.marken;
     d.differenz = _differenz;
     // The difference image wins over super-resolution.
     d.superres = _superres && !_differenz;
@@ -228,11 +180,28 @@ void Studio::tonUmschalten() {
     uebernehmen();
     if (_ton) {
         _verarbeiter->ton(_tonerzeuger);
-        _tonSchlange.async([ton = _tonerzeuger] { ton->starten(); });
+        QPointer<Studio> selbst(this);
+        _tonSchlange.async([ton = _tonerzeuger, selbst, posten = _posten, versuch = ++_tonVersuch] {
+            if (const auto fehler = ton->starten()) {
+                posten([selbst, versuch, grund = QString::fromStdString(*fehler)] {
+                    if (Studio* studio = selbst.data()) {
+                        studio->tonGescheitert(versuch, grund);
+                    }
+                });
+            }
+        });
     } else {
         _tonSchlange.async([ton = _tonerzeuger] { ton->stoppen(); });
         _verarbeiter->ton(nullptr);
     }
+}
+
+void Studio::tonGescheitert(std::uint64_t versuch, const QString& grund) {
+    if (versuch != _tonVersuch || !_ton) {
+        return;
+    }
+    _tonFehler = grund;
+    tonSetzen(false);
 }
 
 void Studio::tonAbwarten() {
@@ -245,12 +214,13 @@ void Studio::tonAnhalten() {
 }
 
 void Studio::starten() {
-    if (const auto it = _umgebung.find(QStringLiteral("GLIMMWARTE_QUELLE")); it != _umgebung.end()) {
-        quelleWechseln(std::make_shared<DateiQuelle>(alsPfad(it->second)));
-    } else if (_testmodus) {
+    const auto it = _umgebung.find(QStringLiteral("GLIMMWARTE_QUELLE"));
+    const bool spielt =
+        it != _umgebung.end() && quelleWechseln(std::make_shared<DateiQuelle>(alsPfad(it->second)));
+    if (!spielt && _testmodus) {
         zustandSetzen(QuellenZustand::keineKamera());
-    } else {
-        quelleWechseln(std::make_shared<KameraQuelle>());
+    } else if (!spielt) {
+        quelleEinsetzen(_kamera(), false);
     }
     _takt = std::make_unique<QTimer>();
     _takt->setInterval(250);
@@ -258,19 +228,46 @@ void Studio::starten() {
     _takt->start();
 }
 
-void Studio::quelleWechseln(std::shared_ptr<Bildquelle> neu) {
+bool Studio::quelleWechseln(std::shared_ptr<DateiQuelle> datei) {
+    const Abspielzustand geprueft = datei->pruefen();
+    if (const auto& fehler = geprueft.fehler()) {
+        melden(dateifehlerText(datei->url(), *fehler));
+        return false;
+    }
+    quelleEinsetzen(std::move(datei), true);
+    return true;
+}
+
+QString Studio::dateifehlerText(const std::filesystem::path& pfad, const Dateifehler& fehler) {
+    const QString name = QFile::decodeName(pfad.filename().empty() ? pfad.c_str() : pfad.filename().c_str());
+    switch (fehler.art) {
+    case Dateifehler::Art::fehlt:
+        return tr("%1 gibt es nicht").arg(name);
+    case Dateifehler::Art::leer:
+        return tr("%1 ist leer").arg(name);
+    case Dateifehler::Art::keinGanzesBild:
+        return tr("%1 enthält kein ganzes Bild").arg(name);
+    case Dateifehler::Art::keineDatei:
+        return tr("%1 ist nicht lesbar: %2").arg(name, tr("keine gewöhnliche Datei"));
+    case Dateifehler::Art::unlesbar:
+        break;
+    }
+    return tr("%1 ist nicht lesbar: %2")
+        .arg(name, QString::fromLocal8Bit(std::generic_category().message(fehler.fehlernummer)));
+}
+
+void Studio::quelleEinsetzen(std::shared_ptr<Bildquelle> neu, bool datei) {
     if (_quelle) {
         _quelle->stoppen();
     }
     _quelle = std::move(neu);
-    if (!_quelle) {
-        return;
-    }
+    _ausDatei = datei;
+    emit quelleGeaendert();
     // Frames go straight to the pipeline on the source's queue; states reach the studio only on
     // the main thread, and only while it exists.
     QPointer<Studio> selbst(this);
     _quelle->starten([verarbeiter = _verarbeiter](const HikBild& bild) { verarbeiter->verarbeiten(bild); },
-                     [selbst](const QuellenZustand& zustand) {
+                     [selbst, posten = _posten](const QuellenZustand& zustand) {
                          posten([selbst, zustand] {
                              if (Studio* studio = selbst.data()) {
                                  studio->zustandSetzen(zustand);
@@ -283,39 +280,7 @@ void Studio::zurKamera() {
     if (_testmodus) {
         return;
     }
-    quelleWechseln(std::make_shared<KameraQuelle>());
-}
-
-QString Studio::ordner() const {
-    QString pfad;
-    if (const auto it = _umgebung.find(QStringLiteral("GLIMMWARTE_ORDNER")); it != _umgebung.end()) {
-        pfad = it->second;
-    } else if (_testmodus) {
-        pfad = QDir(QDir::tempPath()).filePath(QStringLiteral("glimmwarte-test"));
-    } else {
-        const QString filme = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-        pfad = QDir(filme.isEmpty() ? QDir::homePath() : filme).filePath(QStringLiteral("Glimmwarte"));
-    }
-    QDir().mkpath(pfad);
-    return pfad;
-}
-
-QString Studio::dateiname(const QString& art, const QStringList& endungen) const {
-    return freierName(QDir(ordner()), art, endungen);
-}
-
-QString Studio::freierName(const QDir& ablage, const QString& art, const QStringList& endungen) const {
-    const QString basis = QStringLiteral("Glimmwarte_") + art + QLatin1Char('_') +
-                          _wanduhr().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    for (int n = 1;; ++n) {
-        const QString name = n == 1 ? basis : basis + QLatin1Char('_') + QString::number(n);
-        const bool frei = std::none_of(endungen.begin(), endungen.end(), [&](const QString& endung) {
-            return QFileInfo::exists(ablage.filePath(name + QLatin1Char('.') + endung));
-        });
-        if (frei) {
-            return name;
-        }
-    }
+    quelleEinsetzen(_kamera(), false);
 }
 
 std::optional<QString> Studio::foto() {
@@ -326,8 +291,9 @@ std::optional<QString> Studio::foto() {
         return std::nullopt;
     }
     const QString ablage = ordner();
-    const QString name = freierName(QDir(ablage), QStringLiteral("Foto"),
-                                    {QStringLiteral("png"), QStringLiteral("json"), QStringLiteral("yuyv")});
+    const QString name =
+        _ablage.freierName(ablage, QStringLiteral("Foto"),
+                           {QStringLiteral("png"), QStringLiteral("json"), QStringLiteral("yuyv")});
     const auto ergebnis = Zeichner::fotoSichern(lauf->anzeige, lauf->bild, lauf->darstellung, ablage, name);
     if (!ergebnis) {
         melden(tr("Foto nicht gesichert: %1").arg(ergebnis.fehler().beschreibung));
@@ -351,10 +317,10 @@ void Studio::aufnahmeStarten() {
         return;
     }
     const QDir ablage(ordner());
-    const QString name =
-        freierName(ablage, QStringLiteral("Video"), {QStringLiteral("mp4"), QStringLiteral("yuyv")});
+    const QString name = _ablage.freierName(ablage.path(), QStringLiteral("Video"),
+                                            {QStringLiteral("mp4"), QStringLiteral("yuyv")});
     std::optional<std::filesystem::path> roh;
-    if (_rohMitschreiben) {
+    if (_gespeichert.roh) {
         roh = alsPfad(ablage.filePath(name + QStringLiteral(".yuyv")));
     }
     auto ergebnis = Aufnahme::anlegen(alsPfad(ablage.filePath(name + QStringLiteral(".mp4"))), roh);
@@ -380,17 +346,18 @@ void Studio::aufnahmeStoppen() {
     _beendend.push_back({aufnahme, versprochen->get_future().share()});
     QPointer<Studio> selbst(this);
     Aufnahme* schluessel = aufnahme.get();
-    aufnahme->beenden([selbst, schluessel, versprochen](const std::filesystem::path& video,
-                                                        std::int64_t bilder,
-                                                        std::optional<std::string> fehler) {
-        // On the writer's thread: the promise first, since a quitting program waits for it while
-        // its event loop no longer runs.
-        versprochen->set_value();
+    aufnahme->beenden([selbst, schluessel, versprochen, posten = _posten](const std::filesystem::path& video,
+                                                                          std::int64_t bilder,
+                                                                          std::optional<std::string> fehler) {
+        // On the writer's thread. A quitting program waits for the promise while its event loop no
+        // longer runs, then tears the application down: so the promise comes last, once this
+        // thread is done with the application (posting needs no running loop).
         posten([selbst, schluessel, video, bilder, fehler] {
             if (Studio* studio = selbst.data()) {
                 studio->aufnahmeBeendet(schluessel, video, bilder, fehler);
             }
         });
+        versprochen->set_value();
     });
 }
 
@@ -430,28 +397,7 @@ void Studio::herunterfahren() {
 }
 
 void Studio::ordnerZeigen() {
-    if (_letzteDatei.isEmpty()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(ordner()));
-        return;
-    }
-    const QUrl dateiOrdner = QUrl::fromLocalFile(QFileInfo(_letzteDatei).absolutePath());
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        QDesktopServices::openUrl(dateiOrdner);
-        return;
-    }
-    QDBusMessage aufruf = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    aufruf << QStringList{QUrl::fromLocalFile(_letzteDatei).toString(QUrl::FullyEncoded)} << QString();
-    // Asynchronous: the bus may first have to start a file manager, which takes seconds.
-    auto* beobachter = new QDBusPendingCallWatcher(bus.asyncCall(aufruf), this);
-    connect(beobachter, &QDBusPendingCallWatcher::finished, this, [dateiOrdner](QDBusPendingCallWatcher* w) {
-        if (w->isError()) {
-            QDesktopServices::openUrl(dateiOrdner);
-        }
-        w->deleteLater();
-    });
+    _dateimanager.zeigen(_letzteDatei, ordner());
 }
 
 void Studio::zahlenAuffrischen() {

@@ -5,20 +5,21 @@
 #include "processing/Palette.h"
 #include "processing/Tonerzeuger.h"
 #include "processing/Verarbeiter.h"
+#include "sources/Abspielzustand.h"
 #include "sources/Bildquelle.h"
 #include "sources/QuellenZustand.h"
 #include "sources/Uhr.h"
 #include "sources/Warteschlange.h"
+#include "state/Ablage.h"
+#include "state/Bildwoerter.h"
+#include "state/Dateimanager.h"
+#include "state/Einstellungen.h"
 #include "state/Testumgebung.h"
 #include "state/Werte.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QObject>
-#include <QSettings>
 #include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <filesystem>
@@ -34,6 +35,7 @@ Q_DECLARE_METATYPE(glimmwarte::QuellenZustand)
 namespace glimmwarte {
 
 class Aufnahme;
+class DateiQuelle;
 
 /// What a studio is built from. The defaults are the real program's; tests replace them.
 struct StudioTeile {
@@ -44,6 +46,10 @@ struct StudioTeile {
     std::shared_ptr<Uhr> uhr = systemUhr();
     /// Wall time for recording starts and file names.
     std::function<QDateTime()> wanduhr = [] { return QDateTime::currentDateTime(); };
+    /// Work for the main thread, from any thread; null means the application's event loop.
+    Poster posten;
+    /// A new live camera source; null means the system's cameras.
+    std::function<std::shared_ptr<Bildquelle>()> kamera;
 };
 
 /// The application state: the user's settings (eight of them persisted), the pipeline and the
@@ -53,6 +59,7 @@ class Studio : public QObject {
     Q_OBJECT
     Q_PROPERTY(glimmwarte::QuellenZustand zustand READ zustand NOTIFY zustandGeaendert)
     Q_PROPERTY(glimmwarte::Werte werte READ werte NOTIFY werteGeaendert)
+    Q_PROPERTY(bool ausDatei READ ausDatei NOTIFY quelleGeaendert)
     Q_PROPERTY(glimmwarte::Palette palette READ palette WRITE paletteSetzen NOTIFY paletteGeaendert)
     Q_PROPERTY(bool strecken READ strecken WRITE streckenSetzen NOTIFY streckenGeaendert)
     Q_PROPERTY(bool glatt READ glatt WRITE glattSetzen NOTIFY glattGeaendert)
@@ -65,6 +72,8 @@ class Studio : public QObject {
     Q_PROPERTY(bool superres READ superres WRITE superresSetzen NOTIFY superresGeaendert)
     Q_PROPERTY(bool wasserfall READ wasserfall WRITE wasserfallSetzen NOTIFY wasserfallGeaendert)
     Q_PROPERTY(bool ton READ ton WRITE tonSetzen NOTIFY tonGeaendert)
+    /// Null unless the sound output refused the tone the last time it was switched on.
+    Q_PROPERTY(QString tonFehler READ tonFehler NOTIFY tonGeaendert)
     Q_PROPERTY(
         double tonLautstaerke READ tonLautstaerke WRITE tonLautstaerkeSetzen NOTIFY tonLautstaerkeGeaendert)
     /// Invalid while no recording runs.
@@ -82,18 +91,19 @@ public:
 
     QuellenZustand zustand() const { return _zustand; }
     const Werte& werte() const { return _werte; }
-    Palette palette() const { return _palette; }
-    bool strecken() const { return _strecken; }
-    bool glatt() const { return _glatt; }
-    bool spiegeln() const { return _spiegeln; }
-    int drehung() const { return _drehung; }
-    bool marken() const { return _marken; }
-    bool rohMitschreiben() const { return _rohMitschreiben; }
+    Palette palette() const { return _gespeichert.palette; }
+    bool strecken() const { return _gespeichert.strecken; }
+    bool glatt() const { return _gespeichert.glatt; }
+    bool spiegeln() const { return _gespeichert.spiegeln; }
+    int drehung() const { return _gespeichert.drehung; }
+    bool marken() const { return _gespeichert.marken; }
+    bool rohMitschreiben() const { return _gespeichert.roh; }
     bool differenz() const { return _differenz; }
     bool superres() const { return _superres; }
     bool wasserfall() const { return _wasserfall; }
     bool ton() const { return _ton; }
-    double tonLautstaerke() const { return _tonLautstaerke; }
+    QString tonFehler() const { return _tonFehler; }
+    double tonLautstaerke() const { return _gespeichert.lautstaerke; }
     QDateTime aufnahmeSeit() const { return _aufnahmeSeit; }
     QString letzteDatei() const { return _letzteDatei; }
     QString meldung() const { return _meldung; }
@@ -120,15 +130,21 @@ public:
     const std::shared_ptr<Verarbeiter>& verarbeiter() const { return _verarbeiter; }
     const std::shared_ptr<Tonerzeuger>& tonerzeuger() const { return _tonerzeuger; }
     const std::shared_ptr<Bildquelle>& quelle() const { return _quelle; }
+    /// Whether the current source plays a recording.
+    bool ausDatei() const { return _ausDatei; }
     const Umgebung& umgebung() const { return _umgebung; }
     bool testmodus() const { return _testmodus; }
-    QSettings& standard() { return *_standard; }
+    Einstellungen& einstellungen() { return _einstellungen; }
+    const Ablage& ablage() const { return _ablage; }
 
     /// Chooses and starts the first source (the recording in `GLIMMWARTE_QUELLE`, none in test
-    /// mode, else the camera) and starts the readout timer.
+    /// mode, else the camera) and starts the readout timer. A recording that cannot be played is
+    /// named in `meldung`, and the start goes on as without it.
     void starten();
-    /// Stops the current source, then starts `neu`.
-    void quelleWechseln(std::shared_ptr<Bildquelle> neu);
+    /// Checks the recording first: one that cannot be played is named in `meldung` with the reason
+    /// and the current source plays on. Otherwise stops the current source, then starts `datei`.
+    /// Gives whether it switched.
+    bool quelleWechseln(std::shared_ptr<DateiQuelle> datei);
     /// Back to the live camera; does nothing in test mode.
     void zurKamera();
 
@@ -141,10 +157,10 @@ public:
     /// Reveals the last saved file in the file manager, or opens the output folder.
     void ordnerZeigen();
     /// The output folder, created on every read (a failure shows at the next write).
-    QString ordner() const;
-    /// "Glimmwarte_<art>_<date and time>", with "_2", "_3", … when a file of that name with one of
-    /// `endungen` already exists in the output folder.
-    QString dateiname(const QString& art, const QStringList& endungen) const;
+    QString ordner() const { return _ablage.ordner(); }
+
+    /// Replaces the message; the window reports its own failures through it too.
+    void melden(const QString& text);
 
     /// One refresh of `werte`; the timer calls it every 0.25 s.
     void zahlenAuffrischen();
@@ -153,11 +169,16 @@ public:
     /// however long that takes), then the source stopped.
     void herunterfahren();
 
-    /// Waits until the tone's output has started or stopped as last asked.
+    /// Waits until the tone's output has started or stopped as last asked; a refusal reaches the
+    /// studio through the event loop after that.
     void tonAbwarten();
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 signals:
     void zustandGeaendert();
+    void quelleGeaendert();
     void werteGeaendert();
     void paletteGeaendert();
     void streckenGeaendert();
@@ -182,18 +203,20 @@ private:
         std::shared_future<void> fertig;
     };
 
-    void einstellungenLesen();
     /// Assigns a setting; when it changed, rebuilds the display settings, stores it under
     /// `schluessel` (unless null) and notifies.
     template <typename T>
     void einstellen(T& feld, T neu, const char* schluessel, void (Studio::*geaendert)());
+    /// The message for a recording that cannot be played: its file name and the reason.
+    static QString dateifehlerText(const std::filesystem::path& pfad, const Dateifehler& fehler);
+    /// Stops the current source, then starts `neu`.
+    void quelleEinsetzen(std::shared_ptr<Bildquelle> neu, bool datei);
     void uebernehmen();
     void tonUmschalten();
+    /// The output refused start number `versuch`: unless the tone was switched since, it goes off.
+    void tonGescheitert(std::uint64_t versuch, const QString& grund);
     /// Stops the tone's output and waits until it is closed.
     void tonAnhalten();
-    /// `dateiname` in an output folder already looked up.
-    QString freierName(const QDir& ablage, const QString& art, const QStringList& endungen) const;
-    void melden(const QString& text);
     void zustandSetzen(const QuellenZustand& z);
     void letzteDateiSetzen(const QString& pfad);
     void aufnahmeSeitSetzen(const QDateTime& seit);
@@ -204,36 +227,37 @@ private:
     const bool _testmodus;
     const std::shared_ptr<Uhr> _uhr;
     const std::function<QDateTime()> _wanduhr;
+    const Poster _posten;
+    const std::function<std::shared_ptr<Bildquelle>()> _kamera;
+    Einstellungen _einstellungen;
+    /// The eight persisted settings as they stand now.
+    Einstellungen::Stand _gespeichert;
+    const Ablage _ablage;
+    Dateimanager _dateimanager;
 
     QuellenZustand _zustand = QuellenZustand::sucht();
     Werte _werte;
-    Palette _palette = Palette::eisen;
-    bool _strecken = true;
-    bool _glatt = false;
-    bool _spiegeln = false;
-    int _drehung = 0;
-    bool _marken = true;
-    bool _rohMitschreiben = false;
     bool _differenz = false;
     bool _superres = false;
     bool _wasserfall = false;
     bool _ton = false;
-    double _tonLautstaerke = 0.25;
+    QString _tonFehler;
+    /// Counts the starts asked for, so that a late refusal cannot turn off a later start.
+    std::uint64_t _tonVersuch = 0;
     QDateTime _aufnahmeSeit;
     QString _letzteDatei;
     QString _meldung;
 
+    const std::shared_ptr<Bildwoerter> _bildwoerter = std::make_shared<Bildwoerter>();
     std::shared_ptr<Verarbeiter> _verarbeiter;
     std::shared_ptr<Tonerzeuger> _tonerzeuger;
     /// Opening and closing the sound output takes the audio system tens of milliseconds, which
     /// the window would feel; it happens here, in the order asked.
     Warteschlange _tonSchlange{GLIMMWARTE_APP_ID ".ton"};
     std::shared_ptr<Bildquelle> _quelle;
+    bool _ausDatei = false;
     std::unique_ptr<QTimer> _takt;
     std::optional<Punkt> _mausPunkt;
-    std::unique_ptr<QSettings> _standard;
-    /// Holds the test store when the named one cannot be opened.
-    std::unique_ptr<QTemporaryDir> _ersatzOrdner;
     Uhr::Zeitpunkt _zaehlerZeit;
     /// The running recording, also held by the pipeline while it feeds it.
     std::shared_ptr<Aufnahme> _aufnahme;

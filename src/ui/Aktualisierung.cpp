@@ -1,7 +1,6 @@
 #include "ui/Aktualisierung.h"
 
 #include <QDesktopServices>
-#include <QUrl>
 
 #include <atomic>
 
@@ -23,8 +22,12 @@ bool Aktualisierung::erzeugt() {
     return gemacht;
 }
 
-void Aktualisierung::pruefen() const {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("appstream://" GLIMMWARTE_APP_ID)));
+bool Aktualisierung::pruefen() const {
+    return QDesktopServices::openUrl(adresse());
+}
+
+QUrl Aktualisierung::adresse() {
+    return QUrl(QStringLiteral("appstream:" GLIMMWARTE_APP_ID));
 }
 
 QString Aktualisierung::menueText(const QStringList& sprachen) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace glimmwarte {
 
@@ -14,8 +15,11 @@ public:
     /// Whether `steuerung` was made already.
     static bool erzeugt();
 
-    /// Opens the application's page in the software centre; does not wait for it.
-    void pruefen() const;
+    /// Opens the application's page in the software centre; does not wait for it. False when
+    /// nothing handles the link.
+    bool pruefen() const;
+    /// The link to that page. The id goes in the path: as a host it would be lowercased.
+    static QUrl adresse();
 
     /// The menu item's title in the first of the user's languages (`sprachen` as
     /// `QLocale::uiLanguages` gives them); German when none matches.

@@ -59,7 +59,11 @@ Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
 
     connect(b.rohaufnahmeOeffnen, &QAction::triggered, this, &Hauptfenster::rohaufnahmeWaehlen);
     connect(b.beenden, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    connect(b.aktualisieren, &QAction::triggered, this, [] { Aktualisierung::steuerung().pruefen(); });
+    connect(b.aktualisieren, &QAction::triggered, this, [this] {
+        if (!Aktualisierung::steuerung().pruefen()) {
+            _studio.melden(tr("Keine Softwareverwaltung gefunden, die nach Updates sucht"));
+        }
+    });
     connect(b.ueber, &QAction::triggered, this, [this, &b] {
         QMessageBox::about(
             this, b.ueber->text(),
@@ -69,6 +73,15 @@ Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
     });
     connect(&b, &Befehle::aufnahmeGeaendert, this, &Hauptfenster::aufnahmeZeigen);
     aufnahmeZeigen();
+
+    // Nothing stored leaves the default size; a place no screen shows any more is moved back
+    // onto a screen by restoreGeometry itself.
+    restoreGeometry(studio.einstellungen().fenstergeometrie());
+    restoreState(studio.einstellungen().fensterzustand());
+}
+
+void Hauptfenster::geometrieSichern() {
+    _studio.einstellungen().fensterSpeichern(saveGeometry(), saveState());
 }
 
 void Hauptfenster::aufnahmeZeigen() {

@@ -11,7 +11,8 @@ class Hauptansicht;
 class Studio;
 
 /// The single window "Glimmwarte": the main view, the toolbar with photo, video and folder, and
-/// the menus "Datei", "Aufnahme" and "Hilfe", all on the same commands.
+/// the menus "Datei", "Aufnahme" and "Hilfe", all on the same commands. It opens where and as
+/// large as it was left, 1100 × 640 the first time.
 class Hauptfenster : public QMainWindow {
     Q_OBJECT
 
@@ -21,6 +22,9 @@ public:
     Befehle& befehle() const { return *_befehle; }
     Hauptansicht* ansicht() const { return _ansicht; }
     QToolBar* werkzeugleiste() const { return _leiste; }
+
+    /// Stores the window's geometry and its bars' state for the next start.
+    void geometrieSichern();
 
     /// Asks for a raw recording in the output folder and plays it; cancelling changes nothing.
     void rohaufnahmeWaehlen();

@@ -142,6 +142,7 @@ Seitenleiste::Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent,
     connect(&studio, &Studio::werteGeaendert, this, &Seitenleiste::werteZeigen);
     connect(&studio, &Studio::differenzGeaendert, this, &Seitenleiste::differenzZeigen);
     connect(&studio, &Studio::zustandGeaendert, this, &Seitenleiste::zustandZeigen);
+    connect(&studio, &Studio::quelleGeaendert, this, &Seitenleiste::zustandZeigen);
     connect(&befehle, &Befehle::aufnahmeGeaendert, this, &Seitenleiste::aufnahmeZeigen);
     connect(&studio, &Studio::meldungGeaendert, this, &Seitenleiste::meldungZeigen);
     for (const auto signal : {&Studio::paletteGeaendert, &Studio::streckenGeaendert, &Studio::glattGeaendert,
@@ -351,7 +352,7 @@ void Seitenleiste::zustandZeigen() {
     const QuellenZustand& z = _studio.zustand();
     _zustand->textSetzen(zustandText(z));
     _waermeForm->setRowVisible(_kennzeileWarnung, kennzeileWarnen(z, _studio.werte()));
-    _zurueckZurKamera->setVisible(z.art() == QuellenZustand::Art::datei && !_studio.testmodus());
+    _zurueckZurKamera->setVisible(_studio.ausDatei() && !_studio.testmodus());
 }
 
 void Seitenleiste::aufnahmeZeigen() {

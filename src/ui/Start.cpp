@@ -62,6 +62,7 @@ int ausfuehren(int argc, char** argv) {
     // whole (however long its file takes) and the source stops, with the window already gone.
     std::function<void()> beimBeenden;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&] {
+        fenster.geometrieSichern();
         if (beimBeenden) {
             fenster.hide();
             beimBeenden();

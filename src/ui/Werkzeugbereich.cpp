@@ -161,7 +161,15 @@ void Werkzeugbereich::tonZeigen() {
     const QSignalBlocker still(_ton);
     _ton->setChecked(an);
     _lautstaerkeZeile->setVisible(an);
-    _tonText->setVisible(an);
+    // A refused start turned the tone off; its line says why until the next try.
+    _tonText->setVisible(an || !_studio.tonFehler().isNull());
+    tonZeileZeigen();
+}
+
+void Werkzeugbereich::tonZeileZeigen() {
+    const QString fehler = _studio.tonFehler();
+    _tonText->setText(fehler.isNull() ? tonText(_studio.werte().tonFrequenz)
+                                      : tr("Kein Tonausgang: %1").arg(fehler));
 }
 
 void Werkzeugbereich::lautstaerkeZeigen() {
@@ -174,7 +182,7 @@ void Werkzeugbereich::werteZeigen() {
     const Werte& w = _studio.werte();
     _bezugStatus->setText(bezugText(w.differenzBereit));
     _stapelText->setText(stapelText(w.stapelBilder));
-    _tonText->setText(tonText(w.tonFrequenz));
+    tonZeileZeigen();
 }
 
 } // namespace glimmwarte

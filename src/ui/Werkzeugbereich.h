@@ -36,6 +36,7 @@ private:
     void wasserfallZeigen();
     void superresZeigen();
     void tonZeigen();
+    void tonZeileZeigen();
     void lautstaerkeZeigen();
     void werteZeigen();
 

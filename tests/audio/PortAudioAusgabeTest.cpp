@@ -131,11 +131,13 @@ TEST_F(PortAudioAusgabeTest, OhneGeraetScheitertDerStartStill) {
     EXPECT_FALSE(ausgabe.starten(zaehler.rueckruf(marke), 48000.0));
     EXPECT_FALSE(ausgabe.offen());
     EXPECT_EQ(marke.use_count(), 1);
+    const std::string grund = ausgabe.letzterFehler();
+    EXPECT_FALSE(grund.empty()) << "the reason the window shows";
     ausgabe.stoppen();
 
-    // The generator on top stays silent, counts as running and stops as usual.
+    // The generator on top stays silent, gives the reason, counts as running and stops as usual.
     Tonerzeuger ton(false, std::make_unique<PortAudioAusgabe>());
-    ton.starten();
+    EXPECT_EQ(ton.starten(), grund);
     EXPECT_TRUE(ton.laeuft());
     ton.stoppen();
     EXPECT_FALSE(ton.laeuft());

@@ -16,7 +16,11 @@ struct Aufbau {
     std::shared_ptr<test::Tonprotokoll> p = std::make_shared<test::Tonprotokoll>();
     Tonerzeuger ton;
     explicit Aufbau(bool stumm, double geraet = 44100.0, bool gelingt = true)
-        : ton(stumm, std::make_unique<test::Tonattrappe>(p, geraet, gelingt)) {}
+        : ton(stumm, std::make_unique<test::Tonattrappe>(p, geraet)) {
+        if (!gelingt) {
+            p->ablehnung = "Device unavailable";
+        }
+    }
 };
 
 } // namespace
@@ -68,7 +72,8 @@ TEST(Tonerzeuger, AbtastrateDesGeraetsSonst48000) {
 
 TEST(Tonerzeuger, FehlstartBleibtStillUndStoppenRaeumtAuf) {
     Aufbau a(false, 0.0, false);
-    a.ton.starten();
+    EXPECT_EQ(a.ton.starten(), "Device unavailable");
+    EXPECT_EQ(a.ton.starten(), std::nullopt) << "already running";
     EXPECT_TRUE(a.ton.laeuft());
     EXPECT_EQ(a.p->starts, 1);
     a.ton.stoppen();

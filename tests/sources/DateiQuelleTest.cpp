@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <thread>
 #include <variant>
@@ -130,6 +131,58 @@ TEST(DateiQuelle, UnbrauchbareDateienMeldenKeineKamera) {
         EXPECT_EQ(std::get<QuellenZustand>(a.mitschrift.folge[0]), QuellenZustand::keineKamera()) << pfad;
         EXPECT_FALSE(a.quelle->warteschlange().naechsteFrist()) << "kein Takt für " << pfad;
     }
+}
+
+TEST(DateiQuelle, PruefenNenntDenGrund) {
+    TempOrdner ordner;
+    aufnahme(ordner.pfad() / "leer.yuyv", 0, 0);
+    aufnahme(ordner.pfad() / "knapp.yuyv", 0, HikBild::rohBytes - 1);
+    aufnahme(ordner.pfad() / "gut.yuyv", 1, 0);
+    fs::create_directory(ordner.pfad() / "ordner.yuyv");
+    // Refused whoever runs the test, root included.
+    fs::create_symlink("schleife.yuyv", ordner.pfad() / "schleife.yuyv");
+    using A = Dateifehler::Art;
+    const std::pair<fs::path, Abspielzustand> faelle[] = {
+        {ordner.pfad() / "leer.yuyv", Abspielzustand::gescheitert({A::leer})},
+        {ordner.pfad() / "knapp.yuyv", Abspielzustand::gescheitert({A::keinGanzesBild})},
+        {ordner.pfad() / "fehlt.yuyv", Abspielzustand::gescheitert({A::fehlt})},
+        {ordner.pfad() / "gut.yuyv" / "darunter.yuyv", Abspielzustand::gescheitert({A::fehlt})},
+        {ordner.pfad() / "ordner.yuyv", Abspielzustand::gescheitert({A::keineDatei})},
+        {"/dev/zero", Abspielzustand::gescheitert({A::keineDatei})},
+        {ordner.pfad() / "schleife.yuyv", Abspielzustand::gescheitert({A::unlesbar, ELOOP})},
+        {ordner.pfad() / "gut.yuyv", Abspielzustand::bereit()},
+    };
+    for (const auto& [pfad, erwartet] : faelle) {
+        auto quelle = std::make_shared<DateiQuelle>(pfad);
+        EXPECT_EQ(quelle->zustand(), Abspielzustand::ungeprueft()) << pfad;
+        EXPECT_EQ(quelle->pruefen(), erwartet) << pfad;
+        EXPECT_EQ(quelle->zustand(), erwartet) << pfad;
+    }
+}
+
+TEST(DateiQuelle, SpieltWasDiePruefungLas) {
+    TempOrdner ordner;
+    const auto pfad = aufnahme(ordner.pfad() / "zwei.yuyv", 2, 0);
+    auto uhr = std::make_shared<ManuelleUhr>();
+    auto quelle = std::make_shared<DateiQuelle>(pfad, uhr);
+    ASSERT_EQ(quelle->pruefen(), Abspielzustand::bereit());
+    // Gone after the check: what was checked plays, and a second check reads nothing.
+    fs::remove(pfad);
+    EXPECT_EQ(quelle->pruefen(), Abspielzustand::bereit());
+    Mitschrift mitschrift;
+    quelle->starten(mitschrift.liefern(), mitschrift.melden());
+    EXPECT_EQ(quelle->zustand(), Abspielzustand::spielt());
+    uhr->vorstellen(0ms);
+    uhr->vorstellen(DateiQuelle::periode);
+    EXPECT_EQ(mitschrift.bilder(), (std::vector<int>{0, 1}));
+    quelle->stoppen();
+    EXPECT_EQ(quelle->zustand(), Abspielzustand::gestoppt());
+
+    auto fehlt = std::make_shared<DateiQuelle>(pfad);
+    fehlt->starten(mitschrift.liefern(), mitschrift.melden());
+    fehlt->stoppen();
+    EXPECT_EQ(fehlt->zustand(), Abspielzustand::gescheitert({Dateifehler::Art::fehlt}))
+        << "stopping keeps the reason";
 }
 
 TEST(DateiQuelle, NachStoppenKommtNichtsMehr) {

@@ -16,7 +16,7 @@ using namespace glimmwarte::test;
 
 namespace {
 
-class Dateimanager : public QObject {
+class Dateimanagerattrappe : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 public:
@@ -77,7 +77,7 @@ struct Aufbau2 {
 TEST(StudioDateimanager, ZeigtDieDateiUeberDenSitzungsbus) {
     QDBusConnection verwalter = QDBusConnection::connectToBus(Sitzungsbus::adresse, "dateimanager");
     ASSERT_TRUE(verwalter.isConnected());
-    Dateimanager dm;
+    Dateimanagerattrappe dm;
     ASSERT_TRUE(
         verwalter.registerObject("/org/freedesktop/FileManager1", &dm, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(verwalter.registerService("org.freedesktop.FileManager1"));

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace glimmwarte;
 using namespace glimmwarte::test;
@@ -167,4 +170,51 @@ TEST(StudioAufnahme, BeendenWaehrendDerAufnahmeHinterlaesstEinGanzesVideo) {
     const int bilder = stroeme[0].toObject()["nb_read_frames"].toString().toInt();
     EXPECT_GE(bilder, 10) << "every frame handed over before the end is in the file";
     EXPECT_EQ(bericht["packets"].toArray().size(), bilder);
+}
+
+TEST(StudioAufnahme, DerWegHinausKehrtErstZurueckWennDerAbschlussGepostetIst) {
+    // The writer thread's posting is held until the main thread is back from the way out (at most
+    // a second): a way out that returned before the completion was posted shows here.
+    struct Pforte {
+        std::mutex m;
+        std::condition_variable cv;
+        bool scharf = false;
+        bool zurueck = false;
+        bool zurueckBeimPosten = false;
+    };
+    auto pforte = std::make_shared<Pforte>();
+    const auto hauptfaden = std::this_thread::get_id();
+    Einstellungsordner einstellungen;
+    TempOrdner ablage;
+    StudioTeile teile;
+    teile.umgebung = {{"GLIMMWARTE_ORDNER", qtext(ablage.pfad())}, {"GLIMMWARTE_TEST", "1"}};
+    teile.posten = [pforte, hauptfaden](Aufgabe aufgabe) {
+        if (std::this_thread::get_id() != hauptfaden) {
+            std::unique_lock lock(pforte->m);
+            if (pforte->scharf) {
+                pforte->cv.wait_for(lock, std::chrono::seconds(1), [&] { return pforte->zurueck; });
+                pforte->zurueckBeimPosten = pforte->zurueckBeimPosten || pforte->zurueck;
+            }
+        }
+        QMetaObject::invokeMethod(qApp, std::move(aufgabe), Qt::QueuedConnection);
+    };
+    Studio studio(std::move(teile));
+    studio.aufnahmeStarten();
+    ASSERT_TRUE(studio.aufnahmeSeit().isValid()) << studio.meldung().toStdString();
+    for (int n = 0; n < 5; ++n) {
+        studio.verarbeiter()->verarbeiten(szenenBild(n));
+    }
+    {
+        const std::lock_guard lock(pforte->m);
+        pforte->scharf = true;
+    }
+    studio.herunterfahren();
+    {
+        const std::lock_guard lock(pforte->m);
+        pforte->zurueck = true;
+    }
+    pforte->cv.notify_all();
+    ASSERT_TRUE(warteAuf([&] { return studio.meldung().startsWith("Video gesichert: "); }, 10));
+    const std::lock_guard lock(pforte->m);
+    EXPECT_FALSE(pforte->zurueckBeimPosten) << "the way out returned before the completion was posted";
 }

@@ -105,11 +105,11 @@ TEST(StudioEinstellungen, FalscheFormenGebenDieVorgabe) {
     EXPECT_FALSE(a.studio->rohMitschreiben());
     EXPECT_EQ(a.studio->palette(), Palette::eisen);
     // The unknown palette stays in the store until the palette is changed.
-    EXPECT_EQ(a.studio->standard().value("palette").toString(), "blau");
+    EXPECT_EQ(a.studio->einstellungen().speicher().value("palette").toString(), "blau");
     a.studio->paletteSetzen(Palette::eisen);
-    EXPECT_EQ(a.studio->standard().value("palette").toString(), "blau");
+    EXPECT_EQ(a.studio->einstellungen().speicher().value("palette").toString(), "blau");
     a.studio->paletteSetzen(Palette::regenbogen);
-    EXPECT_EQ(a.studio->standard().value("palette").toString(), "regenbogen");
+    EXPECT_EQ(a.studio->einstellungen().speicher().value("palette").toString(), "regenbogen");
 }
 
 TEST(StudioEinstellungen, UnveraendertesNeuGewaehltBautNichtNeuUndSpeichertNicht) {
@@ -117,7 +117,7 @@ TEST(StudioEinstellungen, UnveraendertesNeuGewaehltBautNichtNeuUndSpeichertNicht
     Aufbau a;
     Studio& s = *a.studio;
     s.paletteSetzen(Palette::weissHeiss);
-    s.standard().remove("palette");
+    s.einstellungen().speicher().remove("palette");
     // A marker in the pipeline: a rebuild would overwrite it.
     Darstellung merkmal = s.verarbeiter()->darstellung();
     merkmal.marken = false;
@@ -128,8 +128,8 @@ TEST(StudioEinstellungen, UnveraendertesNeuGewaehltBautNichtNeuUndSpeichertNicht
     s.streckenSetzen(true);
     s.drehungSetzen(0);
     EXPECT_FALSE(s.verarbeiter()->darstellung().marken);
-    EXPECT_FALSE(s.standard().contains("palette"));
-    EXPECT_FALSE(s.standard().contains("strecken"));
+    EXPECT_FALSE(s.einstellungen().speicher().contains("palette"));
+    EXPECT_FALSE(s.einstellungen().speicher().contains("strecken"));
     EXPECT_EQ(gemeldet.count(), 0);
 
     s.paletteSetzen(Palette::schwarzHeiss);
@@ -145,7 +145,7 @@ TEST(StudioEinstellungen, DrehungWirdErstInDerDarstellungReduziert) {
     for (const auto& [drehung, viertel] : faelle) {
         a.studio->drehungSetzen(drehung);
         EXPECT_EQ(a.studio->verarbeiter()->darstellung().ausrichtung.vierteldrehungen(), viertel) << drehung;
-        EXPECT_EQ(a.studio->standard().value("drehung").toInt(), drehung);
+        EXPECT_EQ(a.studio->einstellungen().speicher().value("drehung").toInt(), drehung);
     }
 }
 
@@ -174,10 +174,10 @@ TEST(StudioEinstellungen, LautstaerkeWirdGeklemmtUndUngeklemmtGespeichert) {
     // Two seconds are enough for the loudness to glide to its target.
     EXPECT_NEAR(a.ton->spitze(96000), 1.0f, 0.001f);
     EXPECT_LE(a.ton->spitze(4800), 1.0f);
-    EXPECT_EQ(s.standard().value("lautstaerke").toDouble(), 1.7);
+    EXPECT_EQ(s.einstellungen().speicher().value("lautstaerke").toDouble(), 1.7);
     s.tonLautstaerkeSetzen(-0.5);
     EXPECT_EQ(s.tonerzeuger()->lautstaerke(), 0.0f);
-    EXPECT_EQ(s.standard().value("lautstaerke").toDouble(), -0.5);
+    EXPECT_EQ(s.einstellungen().speicher().value("lautstaerke").toDouble(), -0.5);
 }
 
 TEST(StudioEinstellungen, EinAndererProzessLiestDieWerteUnreduziert) {
@@ -187,7 +187,7 @@ TEST(StudioEinstellungen, EinAndererProzessLiestDieWerteUnreduziert) {
         a.studio->drehungSetzen(5);
         a.studio->tonLautstaerkeSetzen(1.7);
         a.studio->tonSetzen(true);
-        a.studio->standard().sync();
+        a.studio->einstellungen().speicher().sync();
     }
     QProcess kind;
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
@@ -216,6 +216,34 @@ TEST(StudioTon, ZweimalEinStartetDieAusgabeEinmal) {
     EXPECT_FALSE(a.studio->verarbeiter()->darstellung().ton);
 }
 
+TEST(StudioTon, AbgelehnterStartSchaltetNurDenLetztenVersuchAus) {
+    Einstellungsordner ordner;
+    Aufbau a;
+    Studio& s = *a.studio;
+    a.ton->ablehnung = "Device unavailable";
+    // Refused, then switched off and on again before the refusal arrived: the newer start stands.
+    s.tonSetzen(true);
+    s.tonAbwarten();
+    s.tonSetzen(false);
+    a.ton->ablehnung.reset();
+    s.tonSetzen(true);
+    s.tonAbwarten();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(s.ton());
+    EXPECT_TRUE(s.tonFehler().isNull());
+    EXPECT_TRUE(a.ton->rueckruf);
+
+    s.tonSetzen(false);
+    a.ton->ablehnung = "Device busy";
+    s.tonSetzen(true);
+    s.tonAbwarten();
+    ASSERT_TRUE(warteAuf([&] { return !s.ton(); }, 5));
+    EXPECT_EQ(s.tonFehler(), "Device busy");
+    EXPECT_FALSE(s.verarbeiter()->darstellung().ton);
+    s.tonAbwarten();
+    EXPECT_FALSE(s.tonerzeuger()->laeuft());
+}
+
 TEST(StudioTestmodus, OhneQuelleKeineKameraStummUndEigenerOrdner) {
     Einstellungsordner ordner;
     TempOrdner tmp;
@@ -241,7 +269,7 @@ TEST(StudioTestmodus, OhneQuelleKeineKameraStummUndEigenerOrdner) {
     EXPECT_TRUE(std::filesystem::is_directory(tmp / "glimmwarte-test"));
     // The user's store is not touched.
     s.paletteSetzen(Palette::regenbogen);
-    s.standard().sync();
+    s.einstellungen().speicher().sync();
     EXPECT_FALSE(std::filesystem::exists(ordner.normaleDatei()));
 }
 
@@ -255,8 +283,8 @@ TEST(StudioTestmodus, UnbrauchbarerTestspeicherFuehrtNieZumEchten) {
         EXPECT_EQ(a.studio->palette(), Palette::eisen);
         a.studio->paletteSetzen(Palette::regenbogen);
         a.studio->drehungSetzen(2);
-        a.studio->standard().sync();
-        EXPECT_EQ(a.studio->standard().value("palette").toString(), "regenbogen");
+        a.studio->einstellungen().speicher().sync();
+        EXPECT_EQ(a.studio->einstellungen().speicher().value("palette").toString(), "regenbogen");
     }
     EXPECT_EQ(dateiLesen(ordner.normaleDatei()), "[General]\npalette=inferno\n");
 }
@@ -297,7 +325,8 @@ TEST(StudioFoto, VorDemErstenBildNichtsUndDanachJeFotoEigeneDateien) {
                                             (std::string("Glimmwarte_Foto_2025-03-14_09-26-53_2") + endung)));
     }
     // A video of the same second takes its own base name; only files of its own kind count.
-    EXPECT_EQ(s.dateiname("Video", {"mp4", "yuyv"}), "Glimmwarte_Video_2025-03-14_09-26-53");
+    EXPECT_EQ(s.ablage().freierName(s.ordner(), "Video", {"mp4", "yuyv"}),
+              "Glimmwarte_Video_2025-03-14_09-26-53");
 }
 
 TEST(StudioFoto, NachEinerDrehungOhneNeueBilderGiltDerLaufDerDasBildMachte) {
@@ -355,4 +384,18 @@ TEST(StudioOrdnerZeigen, OhneSitzungsbusOeffnetEsDenOrdner) {
     ASSERT_EQ(oeffner.urls.size(), 2u);
     EXPECT_EQ(oeffner.urls[1], QUrl::fromLocalFile(qtext(ablage / "neu")));
     QDesktopServices::unsetUrlHandler("file");
+}
+
+TEST(StudioOrdnerZeigen, OhneDateimanagerSagtEsDieMeldung) {
+    Einstellungsordner einstellungen;
+    TempOrdner ablage;
+    const Umgebungswert bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimmwarte-bus");
+    // No URL handler: the offscreen platform opens nothing.
+    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", qtext(ablage.pfad())}});
+    a.studio->ordnerZeigen();
+    EXPECT_EQ(a.studio->meldung(), "Kein Dateimanager, der die Ablage zeigt: " + qtext(ablage.pfad()));
+    a.studio->verarbeiter()->verarbeiten(szenenBild(0));
+    ASSERT_TRUE(a.studio->foto());
+    a.studio->ordnerZeigen();
+    EXPECT_EQ(a.studio->meldung(), "Kein Dateimanager, der die Ablage zeigt: " + qtext(ablage.pfad()));
 }

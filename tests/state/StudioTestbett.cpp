@@ -1,6 +1,8 @@
 #include "StudioTestbett.h"
 
+#include "GeraeteAttrappe.h"
 #include "frames/RohRahmen.h"
+#include "sources/KameraQuelle.h"
 #include "tools/Szene.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,11 @@ Aufbau::Aufbau(Umgebung umgebung, std::shared_ptr<Uhr> uhr, std::function<QDateT
     teile.umgebung = std::move(umgebung);
     teile.tonausgabe = std::make_unique<Tonattrappe>(ton);
     teile.uhr = std::move(uhr);
+    // No test opens a real camera.
+    teile.kamera = [] {
+        return std::make_shared<KameraQuelle>(
+            std::make_shared<GeraeteAttrappe>(std::vector<FalscherKnoten>{}));
+    };
     if (wanduhr) {
         teile.wanduhr = std::move(wanduhr);
     }

@@ -45,7 +45,7 @@ private:
     TempOrdner _ordner;
 };
 
-/// A studio with a counting sound output and the given environment.
+/// A studio with a counting sound output, a camera layer without cameras and the given environment.
 struct Aufbau {
     std::shared_ptr<Tonprotokoll> ton = std::make_shared<Tonprotokoll>();
     std::unique_ptr<Studio> studio;

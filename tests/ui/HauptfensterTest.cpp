@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -285,9 +286,9 @@ private slots:
         aufbauen({}, false);
         studio().tonSetzen(true);
         QTest::qWait(50);
-        studio().standard().sync();
-        QCOMPARE(studio().standard().value("drehung").toString(), QString("5"));
-        QCOMPARE(studio().standard().value("lautstaerke").toString(), QString("1.7"));
+        studio().einstellungen().speicher().sync();
+        QCOMPARE(studio().einstellungen().speicher().value("drehung").toString(), QString("5"));
+        QCOMPARE(studio().einstellungen().speicher().value("lautstaerke").toString(), QString("1.7"));
         QCOMPARE(studio().drehung(), 5);
         QCOMPARE(studio().tonLautstaerke(), 1.7);
     }
@@ -406,7 +407,45 @@ private slots:
         fenster->befehle().aktualisieren->trigger();
         QVERIFY(Aktualisierung::erzeugt());
         QCOMPARE(oeffner.urls.size(), 1);
-        QCOMPARE(oeffner.urls[0], QUrl("appstream://" GLIMMWARTE_APP_ID));
+        // As text: QUrl lowercases a host, which would compare equal and still name another id.
+        QCOMPARE(oeffner.urls[0].toString(), QString("appstream:" GLIMMWARTE_APP_ID));
+        QVERIFY(QString(GLIMMWARTE_APP_ID) != QString(GLIMMWARTE_APP_ID).toLower());
+        QVERIFY(studio().meldung().isNull());
+
+        // Without a software centre the message says so.
+        QDesktopServices::unsetUrlHandler("appstream");
+        fenster->befehle().aktualisieren->trigger();
+        QDesktopServices::setUrlHandler("appstream", &oeffner, "oeffnen");
+        QCOMPARE(studio().meldung(), QString("Keine Softwareverwaltung gefunden, die nach Updates sucht"));
+    }
+
+    void fensterKommtWieder() {
+        aufbauen();
+        // The first start.
+        QCOMPARE(fenster->size(), QSize(1100, 640));
+        const QRect verfuegbar = fenster->screen()->availableGeometry();
+        const QRect ziel(verfuegbar.topLeft() + QPoint(30, 40), QSize(1300, 800));
+        QVERIFY(verfuegbar.contains(ziel));
+        fenster->setGeometry(ziel);
+        fenster->werkzeugleiste()->hide();
+        fenster->geometrieSichern();
+
+        // The next window of the same store, as the next start would build it.
+        Hauptfenster wieder(studio());
+        wieder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wieder));
+        QCOMPARE(wieder.geometry(), ziel);
+        QVERIFY(wieder.werkzeugleiste()->isHidden());
+
+        // A place no screen shows any more comes back onto the screen.
+        wieder.move(verfuegbar.bottomRight() + QPoint(3000, 2000));
+        QVERIFY(!verfuegbar.intersects(wieder.frameGeometry()));
+        wieder.geometrieSichern();
+        Hauptfenster verschoben(studio());
+        verschoben.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&verschoben));
+        QVERIFY2(verfuegbar.intersects(verschoben.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2").arg(verschoben.x()).arg(verschoben.y())));
     }
 
     void aktualisierungsTitelNachSprache() {

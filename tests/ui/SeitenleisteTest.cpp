@@ -1,5 +1,7 @@
 #include "Seitenleistenbett.h"
 #include "processing/Differenz.h"
+#include "sources/DateiQuelle.h"
+#include "sources/KameraQuelle.h"
 #include "ui/Umbruchtext.h"
 #include "ui/Werkzeugbereich.h"
 
@@ -346,8 +348,8 @@ private slots:
         QVERIFY(drehen->findChildren<QToolButton*>()[1]->isChecked());
         QCOMPARE(st.drehung(), 5);
         QCOMPARE(st.tonLautstaerke(), 1.7);
-        QCOMPARE(st.standard().value("drehung").toInt(), 5);
-        QCOMPARE(st.standard().value("lautstaerke").toDouble(), 1.7);
+        QCOMPARE(st.einstellungen().speicher().value("drehung").toInt(), 5);
+        QCOMPARE(st.einstellungen().speicher().value("lautstaerke").toDouble(), 1.7);
         QCOMPARE(drehung.count(), 0);
         QCOMPARE(lautstaerke.count(), 0);
         // A change while shown is not clipped either.
@@ -724,6 +726,56 @@ private slots:
                 QCOMPARE(b.studio().quelle(), vorher);
             }
         }
+    }
+
+    void ohneTonausgangSchaltetSichDerTonAus() {
+        Bett b(Umgebung{});
+        TEIL(QCheckBox, ton, b, "ton");
+        TEIL(QLabel, zeile, b, "tonText");
+        Studio& st = b.studio();
+        b.a->ton->ablehnung = "Device unavailable";
+        ton->click();
+        QVERIFY(warteAuf([&] { return !st.ton(); }, 5));
+        QVERIFY(!ton->isChecked());
+        QVERIFY(b.sichtbar(zeile));
+        QCOMPARE(zeile->text(), "Kein Tonausgang: Device unavailable");
+        // The readouts, which carry no frequency now, leave the reason standing.
+        b.bilder(1);
+        st.zahlenAuffrischen();
+        QCOMPARE(zeile->text(), "Kein Tonausgang: Device unavailable");
+
+        // A new try that works shows the tone's own line again.
+        b.a->ton->ablehnung.reset();
+        ton->click();
+        st.tonAbwarten();
+        QCoreApplication::processEvents();
+        QVERIFY(st.ton());
+        QVERIFY(zeile->text().startsWith("Je wärmer"));
+        ton->click();
+        QVERIFY(!b.sichtbar(zeile));
+    }
+
+    void zurueckZurKameraSolangeEineDateiSpielt() {
+        TempOrdner quelle;
+        aufnahmeSchreiben(quelle / "gut.yuyv", 4, [](int n) { return szenenRahmen(n); });
+        Bett b(Umgebung{});
+        TEIL(QPushButton, zurueck, b, "zurueckZurKamera");
+        TEIL(QLabel, meldung, b, "meldung");
+        Studio& st = b.studio();
+        st.starten();
+        QVERIFY(!b.sichtbar(zurueck));
+        // Offered as soon as the file plays, before its state has come through the event loop.
+        QVERIFY(st.quelleWechseln(std::make_shared<DateiQuelle>(quelle / "gut.yuyv")));
+        QVERIFY(b.sichtbar(zurueck));
+        QVERIFY(warteAuf([&] { return st.zustand() == QuellenZustand::datei("gut.yuyv"); }));
+        QVERIFY(b.sichtbar(zurueck));
+        // A file that cannot play changes nothing but the message.
+        QVERIFY(!st.quelleWechseln(std::make_shared<DateiQuelle>(quelle / "fehlt.yuyv")));
+        QCOMPARE(meldung->text(), "fehlt.yuyv gibt es nicht");
+        QVERIFY(b.sichtbar(zurueck));
+        zurueck->click();
+        QVERIFY(std::dynamic_pointer_cast<KameraQuelle>(st.quelle()));
+        QVERIFY(!b.sichtbar(zurueck));
     }
 };
 

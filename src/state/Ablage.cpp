@@ -1,0 +1,49 @@
+#include "state/Ablage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace glimmwarte {
+
+namespace {
+
+QString pfadWaehlen(const Umgebung& umgebung, bool testmodus) {
+    if (const auto it = umgebung.find(QStringLiteral("GLIMMWARTE_ORDNER")); it != umgebung.end()) {
+        return it->second;
+    }
+    if (testmodus) {
+        return QDir(QDir::tempPath()).filePath(QStringLiteral("glimmwarte-test"));
+    }
+    const QString filme = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    return QDir(filme.isEmpty() ? QDir::homePath() : filme).filePath(QStringLiteral("Glimmwarte"));
+}
+
+} // namespace
+
+Ablage::Ablage(const Umgebung& umgebung, bool testmodus, std::function<QDateTime()> wanduhr)
+    : _pfad(pfadWaehlen(umgebung, testmodus)), _wanduhr(std::move(wanduhr)) {}
+
+QString Ablage::ordner() const {
+    QDir().mkpath(_pfad);
+    return _pfad;
+}
+
+QString Ablage::freierName(const QString& ordner, const QString& art, const QStringList& endungen) const {
+    const QDir ablage(ordner);
+    const QString basis = QStringLiteral("Glimmwarte_") + art + QLatin1Char('_') +
+                          _wanduhr().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? basis : basis + QLatin1Char('_') + QString::number(n);
+        const bool frei = std::none_of(endungen.begin(), endungen.end(), [&](const QString& endung) {
+            return QFileInfo::exists(ablage.filePath(name + QLatin1Char('.') + endung));
+        });
+        if (frei) {
+            return name;
+        }
+    }
+}
+
+} // namespace glimmwarte

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "state/Testumgebung.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace glimmwarte {
+
+/// The output folder for photos and recordings, and free names in it.
+class Ablage {
+public:
+    /// `GLIMMWARTE_ORDNER` when set, else "glimmwarte-test" in the temporary folder in test mode,
+    /// else "Glimmwarte" in the user's Videos folder (or home folder when there is none).
+    Ablage(const Umgebung& umgebung, bool testmodus, std::function<QDateTime()> wanduhr);
+
+    /// The folder, created on every read (a failure shows at the next write).
+    QString ordner() const;
+    /// "Glimmwarte_<art>_<date and time>", with "_2", "_3", … when a file of that name with one of
+    /// `endungen` already exists in `ordner`.
+    QString freierName(const QString& ordner, const QString& art, const QStringList& endungen) const;
+
+private:
+    QString _pfad;
+    std::function<QDateTime()> _wanduhr;
+};
+
+} // namespace glimmwarte

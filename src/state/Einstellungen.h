@@ -1,0 +1,54 @@
+#pragma once
+
+#include "processing/Palette.h"
+
+#include <QByteArray>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+
+namespace glimmwarte {
+
+/// The user's settings store: the system's, or in test mode a store of its own that every start
+/// empties and that never falls back to the user's. The INI text keeps no types, so a value is
+/// read back only from its stored form; a missing or malformed one gives the default.
+class Einstellungen {
+public:
+    /// The eight persisted settings, each with its default where the store has none.
+    struct Stand {
+        Palette palette = Palette::eisen;
+        bool strecken = true;
+        bool glatt = false;
+        bool spiegeln = false;
+        int drehung = 0;
+        bool marken = true;
+        bool roh = false;
+        double lautstaerke = 0.25;
+    };
+
+    explicit Einstellungen(bool testmodus);
+    ~Einstellungen();
+    Einstellungen(const Einstellungen&) = delete;
+    Einstellungen& operator=(const Einstellungen&) = delete;
+
+    Stand lesen() const;
+    void speichern(const char* schluessel, const QVariant& wert);
+    /// A palette is stored as its id.
+    void speichern(const char* schluessel, Palette palette);
+
+    /// The window's `saveGeometry` and `saveState`; empty before the first quit.
+    QByteArray fenstergeometrie() const;
+    QByteArray fensterzustand() const;
+    void fensterSpeichern(const QByteArray& geometrie, const QByteArray& zustand);
+
+    QSettings& speicher() { return *_speicher; }
+
+private:
+    /// Holds the test store when the named one cannot be opened.
+    std::unique_ptr<QTemporaryDir> _ersatzOrdner;
+    std::unique_ptr<QSettings> _speicher;
+};
+
+} // namespace glimmwarte
