@@ -335,8 +335,8 @@ private slots:
         QScrollBar* balken = rolle->verticalScrollBar();
         QVERIFY(balken->maximum() > 0);
         const auto gespeichert = [this](const char* schluessel) {
-            studio().standard().sync();
-            return studio().standard().value(schluessel).toString();
+            studio().einstellungen().speicher().sync();
+            return studio().einstellungen().speicher().value(schluessel).toString();
         };
         for (QWidget* regler : {static_cast<QWidget*>(palette), static_cast<QWidget*>(lautstaerke)}) {
             const QByteArray name = regler->objectName().toUtf8();

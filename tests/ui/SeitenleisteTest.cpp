@@ -282,11 +282,11 @@ private slots:
         QCOMPARE(strecken->text(), "Ausreißer abschneiden");
         QCOMPARE(marken->text(), "Heiß/Kalt markieren");
         wahl->setCurrentIndex(1);
-        b.studio().standard().sync();
-        QCOMPARE(b.studio().standard().value("palette").toString(), "weissHeiss");
+        b.studio().einstellungen().speicher().sync();
+        QCOMPARE(b.studio().einstellungen().speicher().value("palette").toString(), "weissHeiss");
         wahl->setCurrentIndex(2);
-        b.studio().standard().sync();
-        QCOMPARE(b.studio().standard().value("palette").toString(), "schwarzHeiss");
+        b.studio().einstellungen().speicher().sync();
+        QCOMPARE(b.studio().einstellungen().speicher().value("palette").toString(), "schwarzHeiss");
     }
 
     void drehenInVierSegmenten() {
