@@ -86,7 +86,7 @@ TEST(Blockarbeit, RechnetHoechstensZweiBloeckeJeFadenVoraus) {
     std::int64_t abgegeben = 0;
     std::vector<std::int64_t> zuWeit;
     bool festgefahren = false;
-    // Only threads that stop short of the window end a wait by its limit.
+    // The limit ends a wait only when the threads stop short of the window, instead of a hang.
     const auto warten = [&](std::unique_lock<std::mutex>& sperre, auto bedingung) {
         festgefahren = festgefahren || !signal.wait_for(sperre, std::chrono::seconds(20),
                                                         [&] { return festgefahren || bedingung(); });
