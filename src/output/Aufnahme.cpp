@@ -5,6 +5,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QtGlobal>
+
+#include <ctime>
 
 namespace glimmwarte {
 
@@ -16,6 +19,19 @@ std::int64_t slot(std::chrono::nanoseconds t) {
     constexpr std::int64_t sekunde = 1'000'000'000;
     const std::int64_t z = t.count() * 25;
     return z >= 0 ? (z + sekunde / 2) / sekunde : -((-z + sekunde / 2) / sekunde);
+}
+
+/// Qt calls tzset() for every local time, and with TZ unset glibc then takes the system's zone
+/// anew each time, freeing and copying its name: the caption's clock on two drawing threads, or on
+/// the appending thread and the main thread, does that at once. ":/etc/localtime" is the zone glibc
+/// and Qt take when TZ is unset; named once before any caption is drawn, every later tzset() only
+/// compares it. A change of the system's zone while the program runs is no longer followed.
+void ortszeitFestlegen() {
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+    }
+    // Its copy of the name is made here, before the threads that read it start.
+    tzset();
 }
 
 void zeichnen(const VideoSchreiber::Flaeche& flaeche, const Anzeigebild& anzeige, const Darstellung& d) {
@@ -37,6 +53,7 @@ Aufnahme::Aufnahme(std::filesystem::path videoURL, std::optional<std::filesystem
 Ergebnis<std::shared_ptr<Aufnahme>, std::string>
 Aufnahme::anlegen(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
                   std::shared_ptr<const Aufnahmeuhr> uhr, BeiBelegtem beiBelegtem) {
+    ortszeitFestlegen();
     std::shared_ptr<Aufnahme> a(
         new Aufnahme(std::move(videoURL), std::move(rohURL), std::move(uhr), beiBelegtem));
     auto schreiber = VideoSchreiber::oeffnen(a->_videoURL, a->_warten ? VideoSchreiber::Zweck::umwandeln

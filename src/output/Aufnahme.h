@@ -39,7 +39,8 @@ public:
                                          std::optional<std::string> fehler)>;
 
     /// Creates the video (and the emptied raw file). On failure neither file is left behind and
-    /// the error is a German description.
+    /// the error is a German description. Sets TZ to the system's zone when it is unset, so that
+    /// the caption's clock can be read on several threads: call it before they draw.
     static Ergebnis<std::shared_ptr<Aufnahme>, std::string>
     anlegen(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
             std::shared_ptr<const Aufnahmeuhr> uhr = std::make_shared<SystemAufnahmeuhr>(),

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -33,12 +34,6 @@ Rohdatei szenenaufnahme(std::size_t bytes) {
     }
     daten.resize(bytes);
     return Rohdatei(Bytepuffer(std::move(daten)));
-}
-
-// Raises `wert` to `neu` when that is higher, also when threads race.
-void anheben(std::atomic<int>& wert, int neu) {
-    for (int alt = wert.load(); alt < neu && !wert.compare_exchange_weak(alt, neu);) {
-    }
 }
 
 } // namespace
@@ -78,28 +73,48 @@ TEST(Blockarbeit, GibtJedenBlockInReihenfolgeAufDemAufrufendenFaden) {
 }
 
 TEST(Blockarbeit, RechnetHoechstensZweiBloeckeJeFadenVoraus) {
-    // A slow consumer: the threads run ahead until the window is full, and no further.
+    // The test holds the gates, not the clock: the first blocks wait until every thread computes
+    // one, and each block is handed on only once the threads have started every block the window
+    // allows behind it. So they run ahead as far as they may however late a thread starts, and a
+    // block begun beyond the window is seen at its start.
     constexpr int faeden = 3;
-    std::atomic<int> offen = 0;
-    std::atomic<int> hoechstens = 0;
-    std::atomic<int> gleichzeitig = 0;
-    std::atomic<int> meiste = 0;
+    constexpr std::int64_t anzahl = 60;
+    constexpr std::int64_t vorrat = 2 * faeden;
+    std::mutex mutex;
+    std::condition_variable signal;
+    std::int64_t begonnen = 0;
+    std::int64_t abgegeben = 0;
+    std::vector<std::int64_t> zuWeit;
+    bool festgefahren = false;
+    // The limit ends a wait only when the threads stop short of the window, instead of a hang.
+    const auto warten = [&](std::unique_lock<std::mutex>& sperre, auto bedingung) {
+        festgefahren = festgefahren || !signal.wait_for(sperre, std::chrono::seconds(20),
+                                                        [&] { return festgefahren || bedingung(); });
+    };
     blockweise(
-        60, 1, faeden,
+        anzahl, 1, faeden,
         [&](std::int64_t anfang, std::int64_t ende) {
-            anheben(hoechstens, ++offen);
-            anheben(meiste, ++gleichzeitig);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            --gleichzeitig;
+            std::unique_lock sperre(mutex);
+            // This count grows before blockweise's own, so a block it may start never looks too far.
+            if (anfang >= abgegeben + vorrat) {
+                zuWeit.push_back(anfang);
+            }
+            ++begonnen;
+            signal.notify_all();
+            if (anfang < faeden) {
+                // A thread waiting here takes no other block, so these are on different threads.
+                warten(sperre, [&] { return begonnen >= faeden; });
+            }
             return nummern(anfang, ende);
         },
         [&](std::string&&, std::int64_t) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            --offen;
+            std::unique_lock sperre(mutex);
+            warten(sperre, [&] { return begonnen >= std::min(abgegeben + vorrat, anzahl); });
+            ++abgegeben;
         });
-    EXPECT_LE(hoechstens.load(), 2 * faeden);
-    EXPECT_GE(hoechstens.load(), 2);
-    EXPECT_GE(meiste.load(), 2);
+    EXPECT_FALSE(festgefahren);
+    EXPECT_EQ(zuWeit, std::vector<std::int64_t>{});
+    EXPECT_EQ(abgegeben, anzahl);
 }
 
 TEST(Blockarbeit, DerErsteFehlerBeendetDieArbeitUndKommtZurueck) {
