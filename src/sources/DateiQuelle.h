@@ -14,7 +14,8 @@ namespace glimmwarte {
 
 /// Plays a raw recording back as if it were the camera: frame 0, 1, …, n − 1, 0, … every 40 ms
 /// on its own queue, for ever. The file is mapped, not read into memory, where that is possible.
-/// `pruefen`, `starten`, `stoppen` and `zustand` belong to the main thread.
+/// `pruefen`, `starten`, `stoppen` and `zustand` belong to the main thread. A source plays once:
+/// after `stoppen`, a new one is made for the next playback.
 class DateiQuelle final : public Bildquelle, public std::enable_shared_from_this<DateiQuelle> {
 public:
     static constexpr std::chrono::milliseconds periode{40};

@@ -14,26 +14,14 @@ constexpr const char* woerter[] = {
 } // namespace
 
 Bildwoerter::Bildwoerter() {
-    uebersetzen();
-}
-
-void Bildwoerter::uebersetzen() {
-    auto neu = std::make_shared<Tabelle>();
     for (const char* wort : woerter) {
-        neu->emplace(wort, QCoreApplication::translate("Verarbeiter", wort).toStdString());
+        _tabelle.emplace(wort, QCoreApplication::translate("Verarbeiter", wort).toStdString());
     }
-    const std::lock_guard halten(_sperre);
-    _tabelle = std::move(neu);
 }
 
 std::string Bildwoerter::nachschlagen(std::string_view wort) const {
-    std::shared_ptr<const Tabelle> tabelle;
-    {
-        const std::lock_guard halten(_sperre);
-        tabelle = _tabelle;
-    }
-    const auto it = tabelle->find(wort);
-    return it == tabelle->end() ? std::string(wort) : it->second;
+    const auto it = _tabelle.find(wort);
+    return it == _tabelle.end() ? std::string(wort) : it->second;
 }
 
 } // namespace glimmwarte

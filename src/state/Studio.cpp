@@ -51,10 +51,6 @@ Studio::Studio(StudioTeile teile, QObject* parent)
       _ablage(_umgebung, _testmodus, _wanduhr) {
     _verarbeiter = Verarbeiter::erzeugen(
         _posten, [woerter = _bildwoerter](std::string_view wort) { return woerter->nachschlagen(wort); });
-    // A language installed later announces itself to the application object only.
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        app->installEventFilter(this);
-    }
     auto ausgabe = teile.tonausgabe ? std::move(teile.tonausgabe) : std::make_unique<PortAudioAusgabe>();
     _tonerzeuger = std::make_shared<Tonerzeuger>(_testmodus, std::move(ausgabe));
     _zaehlerZeit = _uhr->jetzt();
@@ -64,13 +60,6 @@ Studio::Studio(StudioTeile teile, QObject* parent)
     connect(&_dateimanager, &Dateimanager::nichtGezeigt, this, [this](const QString& ordner) {
         melden(tr("Kein Dateimanager, der die Ablage zeigt: %1").arg(ordner));
     });
-}
-
-bool Studio::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (ereignis->type() == QEvent::LanguageChange && objekt == QCoreApplication::instance()) {
-        _bildwoerter->uebersetzen();
-    }
-    return QObject::eventFilter(objekt, ereignis);
 }
 
 Studio::~Studio() {

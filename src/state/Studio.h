@@ -105,6 +105,8 @@ public:
     QString tonFehler() const { return _tonFehler; }
     double tonLautstaerke() const { return _gespeichert.lautstaerke; }
     QDateTime aufnahmeSeit() const { return _aufnahmeSeit; }
+    /// The wall time that `aufnahmeSeit` is measured on.
+    QDateTime wandzeit() const { return _wanduhr(); }
     QString letzteDatei() const { return _letzteDatei; }
     QString meldung() const { return _meldung; }
 
@@ -174,8 +176,6 @@ public:
     void tonAbwarten();
 
 protected:
-    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
-
 signals:
     void zustandGeaendert();
     void quelleGeaendert();
@@ -248,7 +248,7 @@ private:
     QString _letzteDatei;
     QString _meldung;
 
-    const std::shared_ptr<Bildwoerter> _bildwoerter = std::make_shared<Bildwoerter>();
+    const std::shared_ptr<const Bildwoerter> _bildwoerter = std::make_shared<const Bildwoerter>();
     std::shared_ptr<Verarbeiter> _verarbeiter;
     std::shared_ptr<Tonerzeuger> _tonerzeuger;
     /// Opening and closing the sound output takes the audio system tens of milliseconds, which

@@ -50,6 +50,10 @@ void Befehle::videoZeigen(bool laeuft) {
     emit aufnahmeGeaendert();
 }
 
+QString Befehle::videoWortStil() const {
+    return _aufnahmeLaeuft ? QStringLiteral("color: %1;").arg(Farben::rot.name()) : QString();
+}
+
 QString Befehle::tastenText(const QAction* aktion) {
     return aktion->shortcut().toString(QKeySequence::NativeText);
 }

@@ -31,6 +31,9 @@ public:
     /// Whether a recording runs, so that the video command stops it. Every place that shows the
     /// command takes its look from here and from the command's text and symbol.
     bool aufnahmeLaeuft() const { return _aufnahmeLaeuft; }
+    /// The style sheet of a place that shows the video command's word: red while recording, as
+    /// its symbol is.
+    QString videoWortStil() const;
 
     /// The shortcut as the user reads it ("Strg+Umschalt+F").
     static QString tastenText(const QAction* aktion);

@@ -90,6 +90,8 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
         QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 6px 10px;"
                        " margin: 0 24px 16px 24px;")
             .arg(Farben::grund.name(QColor::HexArgb)));
+    // Only a notice: the reading under the mouse and the line's drag go on beneath it.
+    _meldung->setAttribute(Qt::WA_TransparentForMouseEvents);
     _meldung->hide();
     ueberBild->addWidget(_meldung, 0, 0, Qt::AlignBottom | Qt::AlignHCenter);
     _meldungDauer->setSingleShot(true);

@@ -4,7 +4,6 @@
 #include "state/Studio.h"
 #include "ui/Aktualisierung.h"
 #include "ui/Befehle.h"
-#include "ui/Farben.h"
 #include "ui/Hauptansicht.h"
 
 #include <QApplication>
@@ -87,8 +86,7 @@ void Hauptfenster::geometrieSichern() {
 void Hauptfenster::aufnahmeZeigen() {
     // The command brings its red symbol; its word in the toolbar turns red with it.
     if (QWidget* knopf = _leiste->widgetForAction(_befehle->video)) {
-        knopf->setStyleSheet(_befehle->aufnahmeLaeuft() ? QStringLiteral("color: %1;").arg(Farben::rot.name())
-                                                        : QString());
+        knopf->setStyleSheet(_befehle->videoWortStil());
     }
 }
 

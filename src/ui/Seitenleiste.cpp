@@ -117,9 +117,8 @@ bool kennzeileWarnen(const QuellenZustand& zustand, const Werte& werte) {
     return zustand.art() == QuellenZustand::Art::laeuft && !werte.metadatenOK;
 }
 
-Seitenleiste::Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent,
-                           std::function<QDateTime()> wanduhr)
-    : QWidget(parent), _studio(studio), _befehle(befehle), _wanduhr(std::move(wanduhr)) {
+Seitenleiste::Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent)
+    : QWidget(parent), _studio(studio), _befehle(befehle) {
     setObjectName(QStringLiteral("seitenleiste"));
     setFixedWidth(breite);
     auto* spalte = new QVBoxLayout(this);
@@ -377,7 +376,7 @@ void Seitenleiste::laufzeitZeigen() {
     if (!seit.isValid()) {
         return;
     }
-    const qint64 ms = std::max<qint64>(0, seit.msecsTo(_wanduhr()));
+    const qint64 ms = std::max<qint64>(0, seit.msecsTo(_studio.wandzeit()));
     _laufzeit->setText(laufzeitText(ms / 1000));
     _laufzeitTakt->start(static_cast<int>(1000 - ms % 1000));
 }

@@ -3,11 +3,9 @@
 #include "sources/QuellenZustand.h"
 #include "state/Werte.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QButtonGroup;
@@ -47,10 +45,7 @@ public:
     /// The column's width; a scroll bar comes beside it.
     static constexpr int breite = 270;
 
-    /// `wanduhr` is the wall time the recording's start is measured against.
-    Seitenleiste(
-        Studio& studio, Befehle& befehle, QWidget* parent = nullptr,
-        std::function<QDateTime()> wanduhr = [] { return QDateTime::currentDateTime(); });
+    Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
@@ -71,7 +66,6 @@ private:
 
     Studio& _studio;
     Befehle& _befehle;
-    const std::function<QDateTime()> _wanduhr;
 
     QFormLayout* _waermeForm = nullptr;
     QLabel* _waermestufe = nullptr;

@@ -47,19 +47,13 @@ TEST(StudioSprache, BildwoerterWerdenJeSpracheEinmalUebersetzt) {
     EXPECT_EQ(erste.gefragt, beimBau) << "no lookup per frame";
     EXPECT_EQ(s.verarbeiter()->anzeige()->kaltText, "1:kalt");
 
-    // A language installed later reaches the picture, again without a lookup per frame.
-    Zaehluebersetzer zweite("2:");
-    QCoreApplication::installTranslator(&zweite);
-    const int nachWechsel = zweite.gefragt;
-    EXPECT_GT(nachWechsel, 0);
-    for (int n = 0; n < 5; ++n) {
-        s.verarbeiter()->verarbeiten(szenenBild(n));
-    }
-    EXPECT_EQ(zweite.gefragt, nachWechsel);
-    EXPECT_EQ(s.verarbeiter()->anzeige()->warmText, "2:warm");
-
-    QCoreApplication::removeTranslator(&zweite);
+    EXPECT_EQ(s.verarbeiter()->anzeige()->warmText, "1:warm");
     QCoreApplication::removeTranslator(&erste);
-    s.verarbeiter()->verarbeiten(szenenBild(0));
-    EXPECT_EQ(s.verarbeiter()->anzeige()->warmText, "warm") << "without translations, German";
+}
+
+TEST(StudioSprache, OhneUebersetzungDeutscheBildwoerter) {
+    Einstellungsordner einstellungen;
+    Aufbau a;
+    a.studio->verarbeiter()->verarbeiten(szenenBild(0));
+    EXPECT_EQ(a.studio->verarbeiter()->anzeige()->warmText, "warm");
 }

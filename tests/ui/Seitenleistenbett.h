@@ -30,7 +30,7 @@ struct Bett {
     std::unique_ptr<Befehle> befehle;
     std::unique_ptr<Seitenleiste> leiste;
 
-    /// The studio's and the sidebar's wall time; the system's when empty.
+    /// The studio's wall time; the system's when empty.
     std::function<QDateTime()> wanduhr;
 
     explicit Bett(Umgebung umgebung = {{"GLIMMWARTE_TEST", "1"}}, std::function<QDateTime()> wanduhr_ = {})
@@ -47,8 +47,7 @@ struct Bett {
     Studio& studio() { return *a->studio; }
     Seitenleiste& seite() {
         if (!leiste) {
-            leiste = wanduhr ? std::make_unique<Seitenleiste>(studio(), *befehle, nullptr, wanduhr)
-                             : std::make_unique<Seitenleiste>(studio(), *befehle);
+            leiste = std::make_unique<Seitenleiste>(studio(), *befehle);
         }
         return *leiste;
     }
