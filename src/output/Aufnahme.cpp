@@ -144,6 +144,10 @@ void Aufnahme::beenden(Abschluss fertig) {
     // finishing; holding it here leaves the last reference to the writer's own thread.
     _schreiber->abschliessen([selbst = shared_from_this(), bilder = _bilder,
                               fertig = std::move(fertig)](std::optional<std::string> fehler) {
+        // Every picture has come back, so the drawing threads end before anyone hears of the end:
+        // a caller that then tears down Qt or leaves the program would otherwise race them while
+        // they let go of their per-thread Qt data. No frame is given to them after the end.
+        selbst->_faeden.reset();
         if (fertig) {
             fertig(selbst->_videoURL, bilder,
                    fehler || !selbst->_zeichenFehler->load()

@@ -52,9 +52,9 @@ public:
     void anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const Darstellung& darstellung) override;
 
     /// Takes no more frames, closes the raw file and lets the writer finish in the background;
-    /// `fertig` is called on the writer's thread. The recorder holds itself until then, so the
-    /// caller may let go at once and the finishing never lands on the thread that let go. A second
-    /// call does nothing, and its completion is never called.
+    /// `fertig` is called on the writer's thread once the drawing threads have ended. The recorder
+    /// holds itself until then, so the caller may let go at once and the finishing never lands on
+    /// the thread that let go. A second call does nothing, and its completion is never called.
     void beenden(Abschluss fertig);
 
     /// Waits until the encoder has taken every frame appended, so that the next frame is not

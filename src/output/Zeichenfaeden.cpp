@@ -1,5 +1,7 @@
 #include "output/Zeichenfaeden.h"
 
+#include <pthread.h>
+
 namespace glimmwarte {
 
 Zeichenfaeden::Zeichenfaeden(int anzahl) {
@@ -28,6 +30,8 @@ void Zeichenfaeden::geben(std::function<void()> auftrag) {
 }
 
 void Zeichenfaeden::laufen() {
+    // Named, so that a look at the process (or a test) tells them from the encoder's threads.
+    pthread_setname_np(pthread_self(), name);
     std::unique_lock sperre(_mutex);
     for (;;) {
         _signal.wait(sperre, [this] { return !_auftraege.empty() || _schluss; });

@@ -22,6 +22,9 @@ public:
 
     void geben(std::function<void()> auftrag);
 
+    /// The threads' name.
+    static constexpr const char* name = "zeichnen";
+
 private:
     void laufen();
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 namespace glimmwarte {
@@ -69,6 +70,29 @@ bool endetBald(const std::weak_ptr<Aufnahme>& beobachter) {
         std::this_thread::sleep_for(10ms);
     }
     return beobachter.expired();
+}
+
+/// Threads of this process named `name` that have not left yet: a joined thread may be listed a
+/// moment longer, but without the process's memory by then.
+int faedenNamens(const std::string& name) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(e.path() / "comm");
+        std::string c;
+        std::getline(comm, c);
+        std::ifstream stat(e.path() / "stat");
+        std::string s;
+        std::getline(stat, s);
+        // The fields after the bracketed name start with the state; the 21st is the memory's size.
+        std::istringstream felder(s.substr(s.rfind(')') + 2));
+        std::string feld;
+        for (int i = 0; i < 21 && felder >> feld; ++i) {
+        }
+        if (c == name && feld != "0") {
+            ++n;
+        }
+    }
+    return n;
 }
 
 std::vector<double> zeiten(const QJsonObject& bericht) {
@@ -188,6 +212,26 @@ TEST(Aufnahme, WartendeAufnahmeVerliertKeinBild) {
         [&](const std::filesystem::path&, std::int64_t n, std::optional<std::string>) { ende.set_value(n); });
     EXPECT_EQ(ende.get_future().get(), 30);
     EXPECT_EQ(zeiten(test::ffprobe(ordner.filePath("v.mp4"))).size(), 30U);
+}
+
+TEST(Aufnahme, ZeichenfaedenSindBeimAbschlussBeendet) {
+    // A converting tool leaves the program, and Qt with it, as soon as it hears of the end; a
+    // drawing thread still letting go of its per-thread Qt data then would crash it.
+    Aufnahmeprobe probe(false, Aufnahme::BeiBelegtem::warten);
+    ASSERT_TRUE(probe.aufnahme);
+    const HikBild bild = bildMit(1000);
+    for (int k = 0; k < 4; ++k) {
+        probe.uhr->stellen(k * 40ms);
+        probe.aufnahme->anhaengen(anzeigeVon(bild, probe.d), bild, probe.d);
+    }
+    probe.aufnahme->warteAufKodierer();
+    // At least the thread that drew the pictures, so the count sees them at all.
+    EXPECT_GE(faedenNamens(Zeichenfaeden::name), 1);
+    std::promise<int> ende;
+    probe.aufnahme->beenden([&](const std::filesystem::path&, std::int64_t, std::optional<std::string>) {
+        ende.set_value(faedenNamens(Zeichenfaeden::name));
+    });
+    EXPECT_EQ(ende.get_future().get(), 0);
 }
 
 TEST(Aufnahme, SlotsRundenHalbeVonNullWeg) {
