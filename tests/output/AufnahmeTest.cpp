@@ -72,8 +72,8 @@ bool endetBald(const std::weak_ptr<Aufnahme>& beobachter) {
     return beobachter.expired();
 }
 
-/// Threads of this process named `name` that have not left yet: a joined thread may be listed a
-/// moment longer, but without the process's memory by then.
+/// Threads of this process named `name` that have not left yet: one that ended may be listed a
+/// moment longer, but it counts only while it still holds the process's memory.
 int faedenNamens(const std::string& name) {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
@@ -229,7 +229,15 @@ TEST(Aufnahme, ZeichenfaedenSindBeimAbschlussBeendet) {
     EXPECT_GE(faedenNamens(Zeichenfaeden::name), 1);
     std::promise<int> ende;
     probe.aufnahme->beenden([&](const std::filesystem::path&, std::int64_t, std::optional<std::string>) {
-        ende.set_value(faedenNamens(Zeichenfaeden::name));
+        // A thread just joined may keep its memory a moment longer; one not yet ended keeps it as
+        // long as the recorder lives, which is past this completion.
+        const auto bis = std::chrono::steady_clock::now() + 2s;
+        int n = faedenNamens(Zeichenfaeden::name);
+        while (n > 0 && std::chrono::steady_clock::now() < bis) {
+            std::this_thread::sleep_for(1ms);
+            n = faedenNamens(Zeichenfaeden::name);
+        }
+        ende.set_value(n);
     });
     EXPECT_EQ(ende.get_future().get(), 0);
 }
