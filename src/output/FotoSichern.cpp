@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 
 namespace glimmwarte {
 
@@ -46,19 +47,30 @@ QJsonObject seitendatei(const HikBild& bild, const Darstellung& d) {
     };
 }
 
-/// Writes `bytes` to `pfad`; a failure keeps the system's own text.
-std::optional<FotoFehler> schreiben(const QString& pfad, const char* bytes, qint64 anzahl) {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) || datei.write(bytes, anzahl) != anzahl ||
-        !datei.flush()) {
-        return FotoFehler{FotoFehler::Art::schreiben, datei.errorString()};
+/// One of a photo's files, written beside its final name and published by rename only once all
+/// three are written, so that no half file ever stands under a final name.
+class Teildatei {
+public:
+    explicit Teildatei(const QString& pfad) : _datei(pfad) {}
+
+    bool oeffnen() { return _datei.open(QIODevice::WriteOnly); }
+    bool schreiben(const char* bytes, qint64 anzahl) { return _datei.write(bytes, anzahl) == anzahl; }
+    bool veroeffentlichen() {
+        _veroeffentlicht = _datei.commit();
+        return _veroeffentlicht;
     }
-    datei.close();
-    if (datei.error() != QFileDevice::NoError) {
-        return FotoFehler{FotoFehler::Art::schreiben, datei.errorString()};
+    /// Takes a published file back when a later one of the same photo failed.
+    void zuruecknehmen() {
+        if (_veroeffentlicht) {
+            QFile::remove(_datei.fileName());
+        }
     }
-    return std::nullopt;
-}
+    FotoFehler fehler() const { return FotoFehler{FotoFehler::Art::schreiben, _datei.errorString()}; }
+
+private:
+    QSaveFile _datei;
+    bool _veroeffentlicht = false;
+};
 
 } // namespace
 
@@ -101,26 +113,35 @@ Ergebnis<QString, FotoFehler> Zeichner::fotoSichern(const Anzeigebild& anzeige, 
     }
     const QDir dir(ordner);
     const QString png = dir.filePath(name + QStringLiteral(".png"));
-    QFile datei(png);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    Teildatei bilddatei(png);
+    Teildatei seite(dir.filePath(name + QStringLiteral(".json")));
+    Teildatei rohdatei(dir.filePath(name + QStringLiteral(".yuyv")));
+    if (!bilddatei.oeffnen()) {
         return FotoFehler::keineBerechtigung();
     }
-    if (datei.write(daten->png) != daten->png.size() || !datei.flush()) {
+    if (!bilddatei.schreiben(daten->png.constData(), daten->png.size())) {
         return FotoFehler::unbekannt();
     }
-    datei.close();
-    if (datei.error() != QFileDevice::NoError) {
+    if (!seite.oeffnen() || !seite.schreiben(daten->json.constData(), daten->json.size())) {
+        return seite.fehler();
+    }
+    const auto& bytes = bild.roh();
+    if (!rohdatei.oeffnen() ||
+        !rohdatei.schreiben(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))) {
+        return rohdatei.fehler();
+    }
+    // The PNG last: a PNG under its name means its companions are whole beside it.
+    if (!seite.veroeffentlichen()) {
+        return seite.fehler();
+    }
+    if (!rohdatei.veroeffentlichen()) {
+        seite.zuruecknehmen();
+        return rohdatei.fehler();
+    }
+    if (!bilddatei.veroeffentlichen()) {
+        seite.zuruecknehmen();
+        rohdatei.zuruecknehmen();
         return FotoFehler::unbekannt();
-    }
-
-    if (auto f = schreiben(dir.filePath(name + QStringLiteral(".json")), daten->json.constData(),
-                           daten->json.size())) {
-        return *f;
-    }
-    const auto& roh = bild.roh();
-    if (auto f = schreiben(dir.filePath(name + QStringLiteral(".yuyv")),
-                           reinterpret_cast<const char*>(roh.data()), static_cast<qint64>(roh.size()))) {
-        return *f;
     }
     return QFileInfo(png).absoluteFilePath();
 }

@@ -82,8 +82,9 @@ struct FotoDaten {
 std::optional<FotoDaten> fotoDaten(const Anzeigebild& anzeige, const HikBild& bild, const Darstellung& d);
 
 /// Writes `ordner`/`name` .png (the annotated picture, 1024 × 768 or 768 × 1024), .json (the
-/// facts behind it) and .yuyv (the frame's raw bytes), in this order, stopping at the first
-/// failure. Gives the PNG's absolute path.
+/// facts behind it) and .yuyv (the frame's raw bytes). Each is written beside its name and
+/// published by rename once all three are written, the PNG last; on a failure none is left, so a
+/// crash or a full disk leaves no half file under a final name. Gives the PNG's absolute path.
 Ergebnis<QString, FotoFehler> fotoSichern(const Anzeigebild& anzeige, const HikBild& bild,
                                           const Darstellung& d, const QString& ordner, const QString& name);
 

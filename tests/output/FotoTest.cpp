@@ -1,4 +1,5 @@
 #include "Bilder.h"
+#include "Groessengrenze.h"
 #include "QtUmgebung.h"
 #include "output/Zeichner.h"
 
@@ -9,6 +10,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace glimmwarte {
 namespace {
@@ -154,8 +157,8 @@ TEST(Foto, FehlenderOrdnerGibtKeineBerechtigungUndKeineDatei) {
 }
 
 TEST(Foto, SpaetererSchreibfehlerBehaeltDenTextDesSystems) {
-    // The JSON's name is taken by a folder: the PNG is written, the JSON fails with the
-    // system's own text, and the PNG stays.
+    // The JSON's name is taken by a folder: the JSON fails with the system's own text, and no
+    // PNG is published without its companions.
     QTemporaryDir ordner;
     ASSERT_TRUE(QDir(ordner.path()).mkdir("f.json"));
     const HikBild bild = bildMit(1000);
@@ -165,8 +168,37 @@ TEST(Foto, SpaetererSchreibfehlerBehaeltDenTextDesSystems) {
     EXPECT_EQ(png.fehler().art, FotoFehler::Art::schreiben);
     EXPECT_FALSE(png.fehler().beschreibung.isEmpty());
     EXPECT_FALSE(png.fehler().beschreibung.startsWith("Die Datei konnte nicht gesichert werden"));
-    EXPECT_TRUE(QFile::exists(ordner.filePath("f.png")));
-    EXPECT_FALSE(QFile::exists(ordner.filePath("f.yuyv")));
+    EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST(Foto, AbgebrochenesFotoLaesstKeineHalbeDateiUnterSeinemNamen) {
+    // A write that fails part way (here a file size limit) stops the photo in the middle of one of
+    // its files. Nothing may then stand under a final name: no torn file, and no PNG whose
+    // companions are missing.
+    const HikBild bild = bildMit(1000);
+    const Darstellung d;
+    const auto daten = Zeichner::fotoDaten(anzeigeVon(bild, d), bild, d);
+    ASSERT_TRUE(daten);
+    ASSERT_LT(daten->png.size(), HikBild::rohBytes) << "the limits below rest on it";
+    struct Fall {
+        const char* wo;
+        qint64 grenze;
+    };
+    const Fall faelle[] = {
+        {"im PNG", daten->png.size() / 2},
+        {"in der Rohdatei", std::max(daten->png.size(), daten->json.size()) + 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wo);
+        QTemporaryDir ordner;
+        {
+            const test::Groessengrenze grenze(static_cast<rlim_t>(f.grenze));
+            EXPECT_FALSE(Zeichner::fotoSichern(anzeigeVon(bild, d), bild, d, ordner.path(), "f"));
+        }
+        for (const char* endung : {"png", "json", "yuyv"}) {
+            EXPECT_FALSE(QFile::exists(ordner.filePath(QStringLiteral("f.") + endung))) << endung;
+        }
+    }
 }
 
 } // namespace
