@@ -131,10 +131,12 @@ void rohdatenEinschalten(Sitzung& s) {
     ASSERT_EQ(s.taste("Tab Tab Tab Tab Tab Tab Tab space"), "");
 }
 
+constexpr const char* keineRohkopie = "keine Rohkopie: ist „Rohdaten mitschreiben“ an?\n";
+
 /// The raw copy beside the running recording; fails when there is none.
 std::filesystem::path rohkopie(Sitzung& s) {
     const auto roh = s.ablage(".yuyv");
-    EXPECT_EQ(roh.size(), 1u) << "keine Rohkopie: ist „Rohdaten mitschreiben“ an?\n" << liste(s);
+    EXPECT_EQ(roh.size(), 1u) << keineRohkopie << liste(s);
     return roh.empty() ? std::filesystem::path() : roh.front();
 }
 
@@ -273,10 +275,7 @@ TEST_F(EndeZuEnde, VerloreneAnzeigeWaehrendDerAufnahmeSchliesstDasVideoAb) {
     ASSERT_NO_FATAL_FAILURE(aufnehmen(s, 0));
     const auto roh = rohkopie(s);
     ASSERT_FALSE(roh.empty());
-    std::this_thread::sleep_for(3s);
-    // What the raw copy holds a second before the end, the video holds too.
-    const std::uintmax_t vorher = rohbilder(roh);
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(4s);
     s.anzeigeAbschalten();
 
     ASSERT_TRUE(s.programm().warteAufEnde(60s)) << "glimmwarte endet nicht ohne Anzeige\n"
@@ -287,17 +286,16 @@ TEST_F(EndeZuEnde, VerloreneAnzeigeWaehrendDerAufnahmeSchliesstDasVideoAb) {
     ASSERT_EQ(videos.size(), 1u) << liste(s);
     EXPECT_EQ(s.ablage().size(), 2u) << liste(s);
     const Video v = videoPruefen(videos.front());
-    EXPECT_GT(vorher, 0u);
-    EXPECT_GE(v.bilder, static_cast<long long>(vorher)) << s.protokoll();
+    // Finished as on a quit: every frame the recorder took, and the raw copy has one of each.
+    EXPECT_GT(rohbilder(roh), 0u);
+    EXPECT_EQ(v.bilder, static_cast<long long>(rohbilder(roh))) << s.protokoll();
 }
 
 TEST_F(EndeZuEnde, SigkillWaehrendDerAufnahmeLaesstEineLesbareRohkopie) {
     Sitzung& s = *sitzung;
     ASSERT_NO_FATAL_FAILURE(rohdatenEinschalten(s));
     ASSERT_EQ(s.taste("ctrl+shift+r"), "");
-    ASSERT_TRUE(s.warteAuf([&] { return !s.ablage(".yuyv").empty(); }, 30s))
-        << "keine Rohkopie: ist „Rohdaten mitschreiben“ an?\n"
-        << liste(s);
+    ASSERT_TRUE(s.warteAuf([&] { return !s.ablage(".yuyv").empty(); }, 30s)) << keineRohkopie << liste(s);
     const auto roh = rohkopie(s);
     std::this_thread::sleep_for(2s);
     const std::uintmax_t nachZweiSekunden = rohbilder(roh);
