@@ -36,6 +36,7 @@ void beenden() {
 // static destructors registered earlier. Waiting needs no event loop: the recording's end is a
 // promise kept on its writer's thread, and its message to the window is only posted. On Wayland
 // Qt leaves with _exit(1), which runs no handler; there the file on disk is all that is left.
+// An exit from another thread leaves the studio alone: it belongs to the main thread.
 void beimExit() {
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
         beenden();

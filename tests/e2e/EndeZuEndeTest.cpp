@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <regex>
 #include <set>
+#include <string_view>
 #include <thread>
 
 using namespace glimmwarte::test;
