@@ -28,6 +28,8 @@ public:
     /// What a window manager's close button does: a WM_DELETE_WINDOW message to the window.
     /// Empty on success, else the X error.
     QString schliessenBitten(xcb_window_t fenster);
+    /// Ends the server under its clients, as when it dies; their connections break.
+    void abschalten() { _xvfb.reset(); }
 
 private:
     xcb_atom_t atom(const char* name);

@@ -1,8 +1,10 @@
 // The real program on a real X server, driven from outside as a user would: keys, the window's
-// close button and SIGTERM, checked by the files it leaves behind.
+// close button, SIGTERM, and deaths it cannot prevent, checked by the files it leaves behind.
 #include "Mp4.h"
 #include "Sitzung.h"
 #include "output/Ffprobe.h"
+#include "tools/Fehler.h"
+#include "tools/Rohaufnahme.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -11,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <regex>
 #include <set>
+#include <string_view>
 #include <thread>
 
 using namespace glimmwarte::test;
@@ -88,7 +92,7 @@ Video video(const std::filesystem::path& p) {
     return v;
 }
 
-void videoPruefen(const std::filesystem::path& p) {
+Video videoPruefen(const std::filesystem::path& p) {
     SCOPED_TRACE(name(p));
     const Video v = video(p);
     EXPECT_TRUE(v.ganz) << "die Kästen füllen die Datei nicht genau";
@@ -96,6 +100,7 @@ void videoPruefen(const std::filesystem::path& p) {
     EXPECT_GT(v.bilder, 0) << "ffprobe liest keine Bilder";
     EXPECT_EQ(v.breite, 1024);
     EXPECT_EQ(v.hoehe, 768);
+    return v;
 }
 
 /// Until the video's file is finished: whole, readable, and no longer changing.
@@ -120,6 +125,25 @@ void aufnehmen(Sitzung& s, std::size_t videosVorher) {
     const std::uintmax_t anfang = groesse(neu);
     std::this_thread::sleep_for(1500ms);
     ASSERT_TRUE(s.warteAuf([&] { return groesse(neu) > anfang; }, 30s)) << liste(s);
+}
+
+/// Turns "Rohdaten mitschreiben" on from the keyboard: its box is the seventh stop of the focus
+/// chain, after the four tools, the photo and the video button.
+void rohdatenEinschalten(Sitzung& s) {
+    ASSERT_EQ(s.taste("Tab Tab Tab Tab Tab Tab Tab space"), "");
+}
+
+constexpr const char* keineRohkopie = "keine Rohkopie: ist „Rohdaten mitschreiben“ an?\n";
+
+/// The raw copy beside the running recording; fails when there is none.
+std::filesystem::path rohkopie(Sitzung& s) {
+    const auto roh = s.ablage(".yuyv");
+    EXPECT_EQ(roh.size(), 1u) << keineRohkopie << liste(s);
+    return roh.empty() ? std::filesystem::path() : roh.front();
+}
+
+std::uintmax_t rohbilder(const std::filesystem::path& p) {
+    return groesse(p) / rahmenBytes;
 }
 
 void beendetOhneFehler(Sitzung& s) {
@@ -245,6 +269,69 @@ TEST_F(EndeZuEnde, SigtermWaehrendDerAufnahmeSchliesstDasVideoAb) {
     ASSERT_EQ(videos.size(), 1u) << liste(s);
     EXPECT_EQ(s.ablage().size(), 1u) << liste(s);
     videoPruefen(videos.front());
+}
+
+TEST_F(EndeZuEnde, VerloreneAnzeigeWaehrendDerAufnahmeSchliesstDasVideoAb) {
+    Sitzung& s = *sitzung;
+    ASSERT_NO_FATAL_FAILURE(rohdatenEinschalten(s));
+    ASSERT_NO_FATAL_FAILURE(aufnehmen(s, 0));
+    const auto roh = rohkopie(s);
+    ASSERT_FALSE(roh.empty());
+    std::this_thread::sleep_for(4s);
+    s.anzeigeAbschalten();
+
+    ASSERT_TRUE(s.programm().warteAufEnde(60s)) << "glimmwarte endet nicht ohne Anzeige\n"
+                                                << liste(s) << "\n"
+                                                << s.protokoll();
+    EXPECT_EQ(s.programm().endeArt(), QProcess::NormalExit) << s.protokoll();
+    const auto videos = s.ablage(".mp4");
+    ASSERT_EQ(videos.size(), 1u) << liste(s);
+    EXPECT_EQ(s.ablage().size(), 2u) << liste(s);
+    const Video v = videoPruefen(videos.front());
+    // Finished as on a quit: every frame the recorder took, and the raw copy has one of each.
+    EXPECT_GT(rohbilder(roh), 0u);
+    EXPECT_EQ(v.bilder, static_cast<long long>(rohbilder(roh))) << s.protokoll();
+}
+
+TEST_F(EndeZuEnde, SigkillWaehrendDerAufnahmeLaesstEineLesbareRohkopie) {
+    Sitzung& s = *sitzung;
+    ASSERT_NO_FATAL_FAILURE(rohdatenEinschalten(s));
+    ASSERT_EQ(s.taste("ctrl+shift+r"), "");
+    ASSERT_TRUE(s.warteAuf([&] { return !s.ablage(".yuyv").empty(); }, 30s)) << keineRohkopie << liste(s);
+    const auto roh = rohkopie(s);
+    std::this_thread::sleep_for(2s);
+    const std::uintmax_t nachZweiSekunden = rohbilder(roh);
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(::kill(static_cast<pid_t>(s.programm().pid()), SIGKILL), 0);
+    ASSERT_TRUE(s.programm().warteAufEnde(30s));
+    EXPECT_EQ(s.programm().endeArt(), QProcess::CrashExit);
+
+    std::optional<glimmwarte::Rohdatei> datei;
+    try {
+        datei.emplace(glimmwarte::aufnahmeLaden(roh.string()));
+    } catch (const glimmwarte::Fehler& f) {
+        FAIL() << f.what() << "\n" << liste(s);
+    }
+    // A torn last frame is left out, nothing else.
+    EXPECT_EQ(static_cast<std::uintmax_t>(datei->anzahl()), rohbilder(roh));
+    EXPECT_GT(nachZweiSekunden, 0u);
+    EXPECT_GE(static_cast<std::uintmax_t>(datei->anzahl()), nachZweiSekunden);
+
+    // Whole frames in their places: each one decodes and is one of the frames played.
+    const std::string film = dateiLesen(s.aufnahme());
+    std::set<std::string_view> gespielt;
+    for (std::size_t anfang = 0; anfang + rahmenBytes <= film.size(); anfang += rahmenBytes) {
+        gespielt.insert(std::string_view(film).substr(anfang, rahmenBytes));
+    }
+    const auto bytes = datei->daten().bytes();
+    for (std::int64_t i = 0; i < datei->anzahl(); ++i) {
+        SCOPED_TRACE("Bild " + std::to_string(i));
+        EXPECT_TRUE(datei->bild(i).has_value());
+        const std::string_view rahmen(reinterpret_cast<const char*>(bytes.data()) +
+                                          static_cast<std::size_t>(i) * rahmenBytes,
+                                      rahmenBytes);
+        EXPECT_TRUE(gespielt.contains(rahmen));
+    }
 }
 
 } // namespace

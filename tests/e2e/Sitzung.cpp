@@ -120,7 +120,8 @@ QString Sitzung::taste(const QString& tasten) {
     if (ausfuehren(_xdotool, {"windowfocus", "--sync", _fenster}, umgebung, 20s).status != 0) {
         return "xdotool windowfocus " + _fenster + " schlug fehl";
     }
-    if (ausfuehren(_xdotool, {"key", "--window", _fenster, tasten}, umgebung, 20s).status != 0) {
+    const QStringList argumente = QStringList{"key", "--window", _fenster} + tasten.split(' ');
+    if (ausfuehren(_xdotool, argumente, umgebung, 20s).status != 0) {
         return "xdotool key " + tasten + " schlug fehl";
     }
     return {};

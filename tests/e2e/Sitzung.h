@@ -28,10 +28,13 @@ public:
     /// Starts the program, finds its window and waits until frames play. Empty on success, else
     /// what went wrong.
     QString starten();
-    /// Gives the window the keyboard, then presses `tasten` (in xdotool's names) on it.
+    /// Gives the window the keyboard, then presses `tasten` on it: xdotool's names, several in a
+    /// row separated by spaces.
     QString taste(const QString& tasten);
     /// Closes the window as a window manager's close button does.
     QString schliessen();
+    /// Ends the X server the program shows its window on.
+    void anzeigeAbschalten() { _bildschirm->abschalten(); }
     /// Waits while the program runs; false when it ended first or `grenze` passed.
     bool warteAuf(const std::function<bool()>& bedingung, std::chrono::milliseconds grenze,
                   std::chrono::milliseconds takt = std::chrono::milliseconds(50));
