@@ -278,7 +278,7 @@ void Zieldatei::veroeffentlichen() {
     if (e.temp.empty()) {
         return;
     }
-    if (const int fehler = veroeffentlichen(e.temp, e.ziel, e.ueberschreiben)) {
+    if (const int fehler = glimmwarte::veroeffentlichen(e.temp, e.ziel, e.ueberschreiben)) {
         nichtVeroeffentlicht(e, fehler);
     }
     e.temp.clear();
