@@ -3,7 +3,7 @@
 #include "frames/Nebendatei.h"
 #include "output/FfmpegGriffe.h"
 
-#include <cstring>
+#include <memory>
 
 #include <unistd.h>
 
