@@ -1,6 +1,8 @@
 // The annotated picture and the recorder's hand-off, each on the source's thread per frame, and the
 // video verb as a whole.
 #include "output/Aufnahme.h"
+#include "output/Schnellstart.h"
+#include "output/VideoSchreiber.h"
 #include "output/Zeichner.h"
 #include "processing/Zeichner.h"
 #include "tools/Szene.h"
@@ -11,6 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <future>
+#include <random>
 
 using namespace glimmwarte;
 
@@ -173,6 +178,99 @@ void ffmpegKommandozeile(benchmark::State& state) {
     echtzeit(state);
 }
 BENCHMARK(ffmpegKommandozeile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+/// Ten seconds of noise at the full bit rate, a keyframe every second, as the live writer makes
+/// them; gives the file or an empty path.
+std::filesystem::path zehnSekundenRauschen(const std::filesystem::path& ordner) {
+    const std::filesystem::path pfad = ordner / "rauschen.mp4";
+    auto schreiber = VideoSchreiber::oeffnen(pfad);
+    if (!schreiber) {
+        return {};
+    }
+    std::minstd_rand zufall(1);
+    for (int slot = 0; slot < 250; ++slot) {
+        const auto f = schreiber.wert()->flaeche();
+        if (!f) {
+            return {};
+        }
+        for (int y = 0; y < VideoSchreiber::hoehe; ++y) {
+            std::uint8_t* zeile = f->daten + static_cast<std::ptrdiff_t>(y) * f->zeilenBytes;
+            for (int x = 0; x < 4 * VideoSchreiber::breite; ++x) {
+                zeile[x] = static_cast<std::uint8_t>(zufall());
+            }
+        }
+        schreiber.wert()->uebergeben(slot, true);
+    }
+    std::promise<std::optional<std::string>> ende;
+    schreiber.wert()->abschliessen(
+        [&](std::optional<std::string> fehler) { ende.set_value(std::move(fehler)); });
+    return ende.get_future().get() ? std::filesystem::path() : pfad;
+}
+
+/// The packets of `quelle` `mal` times one after the other, in a fragmented file as a live
+/// recording leaves it.
+bool aneinanderreihen(const std::filesystem::path& quelle, int mal, const std::filesystem::path& ziel) {
+    AVFormatContext* ein = nullptr;
+    if (avformat_open_input(&ein, quelle.c_str(), nullptr, nullptr) < 0) {
+        return false;
+    }
+    AVFormatContext* aus = nullptr;
+    avformat_alloc_output_context2(&aus, nullptr, "mp4", ziel.c_str());
+    const ffmpeg::Format ausgabe(aus);
+    AVStream* strom = aus == nullptr ? nullptr : avformat_new_stream(aus, nullptr);
+    const ffmpeg::Paket paket(av_packet_alloc());
+    bool gut = strom != nullptr && paket &&
+               avcodec_parameters_copy(strom->codecpar, ein->streams[0]->codecpar) >= 0 &&
+               avio_open(&aus->pb, aus->url, AVIO_FLAG_WRITE) >= 0;
+    if (gut) {
+        strom->time_base = ein->streams[0]->time_base;
+    }
+    ffmpeg::Woerterbuch optionen;
+    av_dict_set(&optionen.d, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
+    gut = gut && avformat_write_header(aus, &optionen.d) >= 0;
+    std::int64_t ende = 0;
+    for (int k = 0; gut && k < mal; ++k) {
+        const std::int64_t versatz = ende;
+        gut = av_seek_frame(ein, 0, 0, AVSEEK_FLAG_BACKWARD) >= 0;
+        while (gut && av_read_frame(ein, paket.get()) >= 0) {
+            av_packet_rescale_ts(paket.get(), ein->streams[0]->time_base, strom->time_base);
+            paket->pts += versatz;
+            paket->dts += versatz;
+            paket->pos = -1;
+            paket->stream_index = 0;
+            ende = std::max(ende, paket->pts + paket->duration);
+            gut = av_write_frame(aus, paket.get()) >= 0;
+            av_packet_unref(paket.get());
+        }
+    }
+    gut = gut && av_write_trailer(aus) >= 0;
+    avformat_close_input(&ein);
+    return gut;
+}
+
+void schnellstart(benchmark::State& state) {
+    // A ten-minute recording: 15000 pictures.
+    QTemporaryDir ordner;
+    const std::filesystem::path dort = ordner.path().toStdString();
+    const std::filesystem::path stueck = zehnSekundenRauschen(dort);
+    const std::filesystem::path vorlage = dort / "vorlage.mp4";
+    if (stueck.empty() || !aneinanderreihen(stueck, 60, vorlage)) {
+        state.SkipWithError("the fragmented file could not be made");
+        return;
+    }
+    const std::filesystem::path video = dort / "video.mp4";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(vorlage, video, std::filesystem::copy_options::overwrite_existing);
+        state.ResumeTiming();
+        if (const auto fehler = schnellstartMachen(video, 0, AVRational{1, 25})) {
+            state.SkipWithError(fehler->c_str());
+            return;
+        }
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(video)) / 1e6;
+}
+BENCHMARK(schnellstart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

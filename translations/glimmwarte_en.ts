@@ -136,7 +136,7 @@
 <context>
     <name>glimmwarte::Hauptansicht</name>
     <message>
-        <location filename="../src/ui/Hauptansicht.cpp" line="+103"/>
+        <location filename="../src/ui/Hauptansicht.cpp" line="+105"/>
         <source>jetzt</source>
         <translation>now</translation>
     </message>
@@ -149,7 +149,7 @@
 <context>
     <name>glimmwarte::Hauptfenster</name>
     <message>
-        <location filename="../src/ui/Hauptfenster.cpp" line="+23"/>
+        <location filename="../src/ui/Hauptfenster.cpp" line="+22"/>
         <source>Werkzeugleiste</source>
         <translation>Toolbar</translation>
     </message>
@@ -179,7 +179,7 @@
         <translation>&lt;b&gt;Glimmwarte %1&lt;/b&gt;&lt;p&gt;Shows the live picture of a HIKMICRO USB thermal camera.&lt;/p&gt;&lt;p&gt;Free software under the GNU General Public License, version 3 or later.&lt;/p&gt;</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+25"/>
         <source>Rohaufnahme von Glimmwarte (.yuyv) wählen</source>
         <translation>Choose a Glimmwarte Raw Recording (.yuyv)</translation>
     </message>
@@ -192,7 +192,7 @@
 <context>
     <name>glimmwarte::Seitenleiste</name>
     <message>
-        <location filename="../src/ui/Seitenleiste.cpp" line="+121"/>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+120"/>
         <source>Wärme</source>
         <translation>Heat</translation>
     </message>
@@ -267,7 +267,7 @@
         <translation>Mirror</translation>
     </message>
     <message>
-        <location line="-215"/>
+        <location line="-214"/>
         <source>sucht …</source>
         <translation>searching…</translation>
     </message>
@@ -297,7 +297,7 @@
         <translation>%1%</translation>
     </message>
     <message>
-        <location line="+171"/>
+        <location line="+170"/>
         <source>Ausreißer abschneiden</source>
         <translation>Clip Outliers</translation>
     </message>
@@ -355,12 +355,12 @@
 <context>
     <name>glimmwarte::Studio</name>
     <message>
-        <location filename="../src/state/Studio.cpp" line="+65"/>
+        <location filename="../src/state/Studio.cpp" line="+60"/>
         <source>Kein Dateimanager, der die Ablage zeigt: %1</source>
         <translation>No file manager to show the storage folder: %1</translation>
     </message>
     <message>
-        <location line="+180"/>
+        <location line="+173"/>
         <source>%1 gibt es nicht</source>
         <translation>%1 does not exist</translation>
     </message>
@@ -411,12 +411,17 @@
         <translation>Recording in progress</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+43"/>
         <source>Video fehlerhaft: %1</source>
         <translation>Video failed: %1</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
+        <source>Video gesichert (fragmentiert): %1 (%2 Bilder); %3</source>
+        <translation>Video saved (fragmented): %1 (%2 frames); %3</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Video gesichert: %1 (%2 Bilder)</source>
         <translation>Video saved: %1 (%2 frames)</translation>
     </message>

@@ -68,6 +68,9 @@ public:
     /// Why the raw file ended before the video did, if it did; the video is not affected.
     std::optional<std::string> rohFehler() const;
     bool fertig() const;
+    /// From the completion on: why the video stayed fragmented although it was written whole.
+    /// It plays all the same.
+    const std::optional<std::string>& fragmentiert() const { return _schreiber->fragmentiert(); }
     const std::filesystem::path& videoURL() const { return _videoURL; }
     const std::optional<std::filesystem::path>& rohURL() const { return _rohURL; }
 

@@ -1,6 +1,7 @@
 #include "output/VideoSchreiber.h"
 
 #include "output/EigeneDatei.h"
+#include "output/Schnellstart.h"
 
 #include <mutex>
 
@@ -38,6 +39,7 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
     s->_codec.reset(avcodec_alloc_context3(h264));
     s->_paket.reset(av_packet_alloc());
     s->_umwandeln = zweck == Zweck::umwandeln;
+    s->_pfad = pfad;
     s->_bgra.resize(s->_umwandeln ? umwandelnRahmen : 2);
     bool alle = true;
     for (ffmpeg::Frame& f : s->_bgra) {
@@ -63,6 +65,10 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
     c->colorspace = AVCOL_SPC_BT709;
     c->color_primaries = AVCOL_PRI_BT709;
     c->color_trc = AVCOL_TRC_BT709;
+    if (!s->_umwandeln) {
+        // Every keyframe starts a fragment of the file, so a recording cut off loses at most this.
+        c->gop_size = 25;
+    }
     if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
@@ -131,8 +137,17 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
     }
     {
         Woerterbuch optionen;
-        av_dict_set(&optionen.d, "movflags", "+faststart", 0);
+        // Live, the file on disk plays up to its last fragment whenever the process dies; the end
+        // copies it into one with the index in front. Converting writes a temporary file that is
+        // published only when finished, so it moves the index at once.
+        av_dict_set(&optionen.d, "movflags",
+                    s->_umwandeln ? "+faststart" : "+frag_keyframe+empty_moov+default_base_moof", 0);
         r = avformat_write_header(format, &optionen.d);
+    }
+    if (r >= 0) {
+        // A full disk shows now, not with the first fragment.
+        avio_flush(format->pb);
+        r = format->pb->error;
     }
     if (r < 0) {
         avio_closep(&format->pb);
@@ -237,6 +252,7 @@ void VideoSchreiber::abschliessen(Abschluss fertig) {
             return;
         }
         _schluss = true;
+        _abgeschlossen = true;
         _fertig = std::move(fertig);
     }
     _signal.notify_all();
@@ -262,8 +278,9 @@ void VideoSchreiber::laufen() {
             continue;
         }
         Abschluss fertig = std::move(_fertig);
+        const bool abgeschlossen = _abgeschlossen;
         sperre.unlock();
-        std::optional<std::string> fehler = beenden();
+        std::optional<std::string> fehler = beenden(abgeschlossen);
         if (fertig) {
             fertig(std::move(fehler));
         }
@@ -297,6 +314,9 @@ void VideoSchreiber::kodieren(std::int64_t slot, const AVFrame& bgra) {
         return;
     }
     _yuv->pts = slot;
+    if (!_ersterSlot) {
+        _ersterSlot = slot;
+    }
     r = avcodec_send_frame(_codec.get(), _yuv.get());
     if (r < 0) {
         merken(meldung("Ein Bild konnte nicht kodiert werden", r));
@@ -324,10 +344,14 @@ void VideoSchreiber::paketeSchreiben() {
             merken(meldung("Die Videodatei konnte nicht weitergeschrieben werden", r));
             return;
         }
+        if (!_umwandeln) {
+            // A fragment the muxer has finished goes to the file now, not when the buffer fills.
+            avio_flush(_format->pb);
+        }
     }
 }
 
-std::optional<std::string> VideoSchreiber::beenden() {
+std::optional<std::string> VideoSchreiber::beenden(bool schnellstart) {
     if (!_fehler) {
         const int r = avcodec_send_frame(_codec.get(), nullptr);
         if (r < 0) {
@@ -348,6 +372,10 @@ std::optional<std::string> VideoSchreiber::beenden() {
     _sws.reset();
     _codec.reset();
     _format.reset();
+    // A writer let go without being finished is a start that failed: its file is removed.
+    if (schnellstart && !_fehler && !_umwandeln) {
+        _fragmentiert = schnellstartMachen(_pfad, _ersterSlot.value_or(0), AVRational{1, 25});
+    }
     return _fehler;
 }
 

@@ -87,8 +87,12 @@ public:
 
     /// Takes no more pictures; the encoder thread encodes what it holds, flushes, writes the
     /// trailer, closes the file and then calls `fertig` on that thread with the first error of the
-    /// whole recording, if any. Only the first call counts. Returns at once.
+    /// whole recording, if any. Live, it copies the fragmented file into one with the index in
+    /// front before that. Only the first call counts. Returns at once.
     void abschliessen(Abschluss fertig);
+    /// Live, from the completion on: why the file stayed fragmented although the recording
+    /// succeeded. It plays all the same.
+    const std::optional<std::string>& fragmentiert() const { return _fragmentiert; }
 
 private:
     struct Auftrag {
@@ -101,7 +105,7 @@ private:
     void laufen();
     void kodieren(std::int64_t slot, const AVFrame& bgra);
     void paketeSchreiben();
-    std::optional<std::string> beenden();
+    std::optional<std::string> beenden(bool schnellstart);
     void merken(std::string fehler);
 
     // The encoder thread's once it runs, except the drawing frames: live `_bgra[_zeichnen]`, which
@@ -112,6 +116,11 @@ private:
     AVStream* _strom = nullptr;
     std::vector<ffmpeg::Frame> _bgra;
     bool _umwandeln = false;
+    std::filesystem::path _pfad;
+    std::optional<std::string> _fragmentiert;
+    // The fragmented file starts at time zero whatever the first picture's slot: without an
+    // index written up front it has no place for it. The copy with the index puts it back.
+    std::optional<std::int64_t> _ersterSlot;
     int _zeichnen = 0;
     ffmpeg::Frame _yuv;
     ffmpeg::Paket _paket;
@@ -121,6 +130,8 @@ private:
     std::mutex _mutex;
     std::condition_variable _signal;
     bool _schluss = false;
+    // Whether `abschliessen` ended it, not the destructor.
+    bool _abgeschlossen = false;
     // Pictures handed over or reserved, in hand-over order; the encoder takes the first once it
     // is drawn. Converting, the frames in none of them are free.
     std::deque<Auftrag> _auftraege;

@@ -358,6 +358,7 @@ void Studio::aufnahmeBeendet(Aufnahme* aufnahme, const std::filesystem::path& vi
     }
     // The raw file was closed when the end began, so its error is final by now.
     const std::optional<std::string> rohFehler = it->aufnahme->rohFehler();
+    const std::optional<std::string> fragmentiert = it->aufnahme->fragmentiert();
     // Its writer thread has done its last work; letting go of it here waits for nothing.
     _beendend.erase(it);
     if (fehler) {
@@ -366,7 +367,12 @@ void Studio::aufnahmeBeendet(Aufnahme* aufnahme, const std::filesystem::path& vi
     }
     const QString pfad = QFile::decodeName(video.c_str());
     letzteDateiSetzen(pfad);
-    QString text = tr("Video gesichert: %1 (%2 Bilder)").arg(QFileInfo(pfad).fileName()).arg(bilder);
+    QString text = fragmentiert
+                       ? tr("Video gesichert (fragmentiert): %1 (%2 Bilder); %3")
+                             .arg(QFileInfo(pfad).fileName())
+                             .arg(bilder)
+                             .arg(QString::fromStdString(*fragmentiert))
+                       : tr("Video gesichert: %1 (%2 Bilder)").arg(QFileInfo(pfad).fileName()).arg(bilder);
     if (rohFehler) {
         text += tr("; Rohdaten unvollständig: %1").arg(QString::fromStdString(*rohFehler));
     }

@@ -1,5 +1,6 @@
 #include "tools/Zieldatei.h"
 
+#include "frames/Nebendatei.h"
 #include "tools/Fehler.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
-#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,44 +67,6 @@ int allesSchreiben(int fd, const std::uint8_t* p, std::size_t n) {
     return 0;
 }
 
-std::string zufall() {
-    static const char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937_64 gen{std::random_device{}()};
-    std::string s(6, 'X');
-    for (char& c : s) {
-        c = zeichen[gen() % (sizeof zeichen - 1)];
-    }
-    return s;
-}
-
-// Gives the temporary file its final name; 0 or the error number, EEXIST when a file of that
-// name exists and may not be replaced.
-int umbenennen(const std::string& temp, const std::string& ziel, bool ueberschreiben) {
-    if (ueberschreiben) {
-        return ::rename(temp.c_str(), ziel.c_str()) == 0 ? 0 : errno;
-    }
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, ziel.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        return errno;
-    }
-    // The file system cannot rename without replacing; a link fails on an existing name as well.
-    if (::link(temp.c_str(), ziel.c_str()) == 0) {
-        ::unlink(temp.c_str());
-        return 0;
-    }
-    if (errno != EPERM && errno != ENOTSUP && errno != EMLINK) {
-        return errno;
-    }
-    // No hard links either (FAT): check, then rename; only this leaves a moment for a race.
-    struct stat s {};
-    if (::lstat(ziel.c_str(), &s) == 0) {
-        return EEXIST;
-    }
-    return ::rename(temp.c_str(), ziel.c_str()) == 0 ? 0 : errno;
-}
-
 [[noreturn]] void nichtVeroeffentlicht(const Zieldatei::Eintrag& e, int fehler) {
     if (fehler == EEXIST) {
         throw Fehler("Datei " + e.anzeige +
@@ -123,7 +85,7 @@ std::int64_t behalten(Zieldatei::Eintrag& e, int& fehler) {
     ::close(e.fd);
     e.fd = -1;
     if (fehler == 0 && stuecke > 0) {
-        fehler = umbenennen(e.temp, e.ziel, e.ueberschreiben);
+        fehler = veroeffentlichen(e.temp, e.ziel, e.ueberschreiben);
     }
     if (fehler != 0 || stuecke == 0) {
         ::unlink(e.temp.c_str());
@@ -230,22 +192,15 @@ Zieldatei::Zieldatei(std::string pfad, Optionen optionen)
     // place in the register is made first, so that registering cannot fail once the file exists.
     std::lock_guard sperre(reg().sperre);
     reg().offen.reserve(reg().offen.size() + 1);
-    for (int versuch = 0;; ++versuch) {
-        const std::string temp =
-            (std::filesystem::path(ordner) / ("." + ziel.filename().string() + "." + zufall())).string();
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            e.temp = temp;
-            e.fd = fd;
-            break;
-        }
-        const int f = errno;
-        if (f != EEXIST || versuch == 100) {
-            throw Fehler(
-                "Ordner " + ordner + ": " +
-                (f == EACCES || f == EPERM ? std::string("keine Schreibberechtigung") : fehlerUrsache(f)));
-        }
+    Nebendatei temp = Nebendatei::anlegen(ziel);
+    if (temp.fd < 0) {
+        const int f = temp.fehler;
+        throw Fehler(
+            "Ordner " + ordner + ": " +
+            (f == EACCES || f == EPERM ? std::string("keine Schreibberechtigung") : fehlerUrsache(f)));
     }
+    e.temp = temp.pfad;
+    e.fd = temp.fd;
     if (da) {
         // The replacement keeps the permissions of the file it replaces, a private one stays private.
         ::fchmod(e.fd, s.st_mode & 07777);
@@ -323,7 +278,7 @@ void Zieldatei::veroeffentlichen() {
     if (e.temp.empty()) {
         return;
     }
-    if (const int fehler = umbenennen(e.temp, e.ziel, e.ueberschreiben)) {
+    if (const int fehler = glimmwarte::veroeffentlichen(e.temp, e.ziel, e.ueberschreiben)) {
         nichtVeroeffentlicht(e, fehler);
     }
     e.temp.clear();

@@ -3,10 +3,12 @@
 #include "Ffprobe.h"
 #include "Groessengrenze.h"
 #include "QtUmgebung.h"
+#include "VerweigernderOrdner.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -129,6 +131,76 @@ TEST(Aufnahme, ZweihundertfuenfzigBilderSindZehnSekundenH264) {
     for (std::size_t i = 0; i < t.size(); ++i) {
         ASSERT_DOUBLE_EQ(t[i], static_cast<double>(i) / 25.0) << i;
     }
+}
+
+/// The frames ffprobe counts in the video, -1 when it cannot read it.
+int gezaehlt(const std::filesystem::path& video) {
+    const QJsonArray stroeme = test::ffprobe(QString::fromStdString(video.string()))["streams"].toArray();
+    return stroeme.isEmpty() ? -1 : stroeme[0].toObject()["nb_read_frames"].toString().toInt();
+}
+
+bool hat(const std::vector<std::string>& boxen, const std::string& name) {
+    return std::find(boxen.begin(), boxen.end(), name) != boxen.end();
+}
+
+TEST(Aufnahme, WaehrendDerAufnahmeSpieltDieDateiBisZumLetztenFragment) {
+    Aufnahmeprobe probe(false);
+    ASSERT_TRUE(probe.aufnahme);
+    // From the second slot on, so that the first picture's time has to survive the copy.
+    for (int k = 1; k <= 60; ++k) {
+        probe.anhaengen(k * 40ms, bildMit(static_cast<std::uint16_t>(1000 + 40 * k)));
+    }
+    // A copy, as a killed process would leave the file: nothing more is written to it.
+    const std::filesystem::path kopie = probe.ordner.filePath("kopie.mp4").toStdString();
+    std::filesystem::copy_file(probe.video(), kopie);
+    EXPECT_TRUE(hat(test::boxen(kopie), "moof"));
+    const int bisher = gezaehlt(kopie);
+    // At most one keyframe interval is still in the writer.
+    EXPECT_GE(bisher, 60 - 25);
+    EXPECT_LE(bisher, 60);
+    std::filesystem::remove(kopie);
+
+    const Ende ende = probe.beenden();
+    EXPECT_FALSE(ende.fehler) << *ende.fehler;
+    EXPECT_FALSE(probe.aufnahme->fragmentiert()) << *probe.aufnahme->fragmentiert();
+    const auto boxen = test::boxen(probe.video());
+    ASSERT_FALSE(boxen.empty());
+    EXPECT_EQ(boxen.front(), "ftyp");
+    EXPECT_FALSE(hat(boxen, "moof"));
+    const auto moov = std::find(boxen.begin(), boxen.end(), "moov");
+    EXPECT_LT(moov, std::find(boxen.begin(), boxen.end(), "mdat"));
+    const auto t = zeiten(test::ffprobe(QString::fromStdString(probe.video().string())));
+    ASSERT_EQ(t.size(), 60U);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        EXPECT_DOUBLE_EQ(t[i], static_cast<double>(i + 1) / 25.0) << i;
+    }
+    // The copy was made in a hidden file beside it, which took the video's name.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(probe.ordner.path().toStdString()), {}), 1);
+}
+
+TEST(Aufnahme, OhnePlatzFuerDieKopieBleibtDasFragmentierteVideo) {
+    Aufnahmeprobe probe(false);
+    ASSERT_TRUE(probe.aufnahme);
+    for (int k = 0; k < 30; ++k) {
+        probe.anhaengen(k * 40ms, bildMit(static_cast<std::uint16_t>(1000 + 40 * k)));
+    }
+    Ende ende;
+    {
+        test::VerweigernderOrdner verweigert(probe.ordner.path().toStdString());
+        ASSERT_TRUE(verweigert.wirksam());
+        ende = probe.beenden();
+    }
+    EXPECT_FALSE(ende.fehler) << *ende.fehler;
+    EXPECT_EQ(ende.bilder, 30);
+    ASSERT_TRUE(probe.aufnahme->fragmentiert());
+    EXPECT_EQ(
+        probe.aufnahme->fragmentiert()->rfind("Die Kopie mit dem Index vorne ließ sich nicht anlegen (", 0),
+        0U)
+        << *probe.aufnahme->fragmentiert();
+    EXPECT_TRUE(hat(test::boxen(probe.video()), "moof"));
+    // The trailer closed the last fragment, so every frame plays.
+    EXPECT_EQ(gezaehlt(probe.video()), 30);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(probe.ordner.path().toStdString()), {}), 1);
 }
 
 TEST(Aufnahme, BilderAlle20msGebenJedesZweiteUndDieRohdateiDieselben) {

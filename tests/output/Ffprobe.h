@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace glimmwarte::test {
 
@@ -47,6 +48,23 @@ inline std::map<std::string, std::string> x264Optionen(const std::filesystem::pa
         i = ende + 1;
     }
     return optionen;
+}
+
+/// The file's top-level boxes in order.
+inline std::vector<std::string> boxen(const std::filesystem::path& pfad) {
+    std::ifstream f(pfad, std::ios::binary);
+    std::vector<std::string> namen;
+    unsigned char kopf[8];
+    while (f.read(reinterpret_cast<char*>(kopf), 8)) {
+        const std::uint64_t groesse = (std::uint64_t{kopf[0]} << 24) | (std::uint64_t{kopf[1]} << 16) |
+                                      (std::uint64_t{kopf[2]} << 8) | kopf[3];
+        namen.emplace_back(reinterpret_cast<const char*>(kopf + 4), 4);
+        if (groesse < 8) {
+            break;
+        }
+        f.seekg(static_cast<std::streamoff>(groesse - 8), std::ios::cur);
+    }
+    return namen;
 }
 
 } // namespace glimmwarte::test

@@ -216,23 +216,6 @@ TEST(VideoSchreiber, UmwandelnKodiertInDerReihenfolgeDesReservierens) {
     }
 }
 
-/// The file's top-level boxes in order.
-std::vector<std::string> boxen(const std::filesystem::path& pfad) {
-    std::ifstream f(pfad, std::ios::binary);
-    std::vector<std::string> namen;
-    unsigned char kopf[8];
-    while (f.read(reinterpret_cast<char*>(kopf), 8)) {
-        const std::uint64_t groesse = (std::uint64_t{kopf[0]} << 24) | (std::uint64_t{kopf[1]} << 16) |
-                                      (std::uint64_t{kopf[2]} << 8) | kopf[3];
-        namen.emplace_back(reinterpret_cast<const char*>(kopf + 4), 4);
-        if (groesse < 8) {
-            break;
-        }
-        f.seekg(static_cast<std::streamoff>(groesse - 8), std::ios::cur);
-    }
-    return namen;
-}
-
 TEST(VideoSchreiber, IndexVorneAuchBeiEinemDoppelpunktImNamen) {
     // A relative name with a colon looks like a protocol to FFmpeg; +faststart opens the file a
     // second time at the end to move the index to the front.
@@ -253,7 +236,7 @@ TEST(VideoSchreiber, IndexVorneAuchBeiEinemDoppelpunktImNamen) {
         EXPECT_FALSE(fehler) << *fehler;
     }
 
-    const auto namen = boxen(ordner.filePath("a:b.mp4").toStdString());
+    const auto namen = test::boxen(ordner.filePath("a:b.mp4").toStdString());
     const auto moov = std::find(namen.begin(), namen.end(), "moov");
     const auto mdat = std::find(namen.begin(), namen.end(), "mdat");
     ASSERT_NE(moov, namen.end());

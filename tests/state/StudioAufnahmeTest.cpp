@@ -2,6 +2,7 @@
 #include "output/Aufnahme.h"
 #include "output/Ffprobe.h"
 #include "output/QtUmgebung.h"
+#include "output/VerweigernderOrdner.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -154,6 +155,29 @@ TEST(StudioAufnahme, AbgebrocheneRohdatenStehenInDerMeldung) {
         meldung.endsWith("; Rohdaten unvollständig: Die Rohdatei konnte nicht weitergeschrieben werden "
                          "(File too large)."))
         << meldung.toStdString();
+}
+
+TEST(StudioAufnahme, OhneKopieMitIndexVorneNenntDieMeldungDasFragmentierteVideo) {
+    Wiedergabe w;
+    w.studio().aufnahmeUmschalten();
+    w.bisBilder(10);
+    {
+        VerweigernderOrdner verweigert(w.ordner / "ablage");
+        ASSERT_TRUE(verweigert.wirksam());
+        w.studio().aufnahmeUmschalten();
+        EXPECT_TRUE(warteAuf([&w] { return !w.studio().meldung().startsWith("Aufnahme"); }, 60));
+    }
+    const QString meldung = w.studio().meldung();
+    const auto treffer =
+        QRegularExpression(R"(^Video gesichert \(fragmentiert\): (Glimmwarte_Video_[0-9_-]+\.mp4) )"
+                           R"(\(([0-9]+) Bilder\); Die Kopie mit dem Index vorne ließ sich nicht )"
+                           R"(anlegen \(Operation not permitted\)\.$)")
+            .match(meldung);
+    ASSERT_TRUE(treffer.hasMatch()) << meldung.toStdString();
+    const QString mp4 = w.studio().letzteDatei();
+    EXPECT_EQ(QFileInfo(mp4).fileName(), treffer.captured(1));
+    w.beenden();
+    EXPECT_EQ(gezaehlteBilder(mp4), treffer.captured(2).toInt());
 }
 
 TEST(StudioAufnahme, BeendenWaehrendDerAufnahmeHinterlaesstEinGanzesVideo) {
