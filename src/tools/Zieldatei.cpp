@@ -119,8 +119,8 @@ int eigenerDeskriptor(const std::string& pfad) {
     if (p == "/dev/stderr") {
         return STDERR_FILENO;
     }
-    for (const std::string vorne : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
-                                    "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
+    for (const std::string& vorne : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                     "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
         if (p.starts_with(vorne)) {
             const std::string zahl = p.substr(vorne.size());
             if (!zahl.empty() && zahl.size() < 10 &&
