@@ -154,13 +154,15 @@ TEST(Aufnahme, WaehrendDerAufnahmeSpieltDieDateiBisZumLetztenFragment) {
     const std::filesystem::path kopie = probe.ordner.filePath("kopie.mp4").toStdString();
     std::filesystem::copy_file(probe.video(), kopie);
     EXPECT_TRUE(hat(test::boxen(kopie), "moof"));
+
+    // The copy is probed only once the recording is over: ffprobe is started with vfork, which
+    // ThreadSanitizer cannot follow while the writer's threads run.
+    const Ende ende = probe.beenden();
     const int bisher = gezaehlt(kopie);
-    // At most one keyframe interval is still in the writer.
+    // At most one keyframe interval was still in the writer.
     EXPECT_GE(bisher, 60 - 25);
     EXPECT_LE(bisher, 60);
     std::filesystem::remove(kopie);
-
-    const Ende ende = probe.beenden();
     EXPECT_FALSE(ende.fehler) << *ende.fehler;
     EXPECT_FALSE(probe.aufnahme->fragmentiert()) << *probe.aufnahme->fragmentiert();
     const auto boxen = test::boxen(probe.video());
