@@ -214,6 +214,7 @@ bool aneinanderreihen(const std::filesystem::path& quelle, int mal, const std::f
     if (avformat_open_input(&ein, quelle.c_str(), nullptr, nullptr) < 0) {
         return false;
     }
+    const ffmpeg::Eingabe eingabe(ein);
     AVFormatContext* aus = nullptr;
     avformat_alloc_output_context2(&aus, nullptr, "mp4", ziel.c_str());
     const ffmpeg::Format ausgabe(aus);
@@ -243,9 +244,7 @@ bool aneinanderreihen(const std::filesystem::path& quelle, int mal, const std::f
             av_packet_unref(paket.get());
         }
     }
-    gut = gut && av_write_trailer(aus) >= 0;
-    avformat_close_input(&ein);
-    return gut;
+    return gut && av_write_trailer(aus) >= 0;
 }
 
 void schnellstart(benchmark::State& state) {

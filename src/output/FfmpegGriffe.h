@@ -20,6 +20,10 @@ struct FormatLoeser {
         avformat_free_context(f);
     }
 };
+/// An opened input, as `avformat_open_input` gives it.
+struct EingabeLoeser {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
 struct CodecLoeser {
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
 };
@@ -42,6 +46,7 @@ struct Woerterbuch {
 };
 
 using Format = std::unique_ptr<AVFormatContext, FormatLoeser>;
+using Eingabe = std::unique_ptr<AVFormatContext, EingabeLoeser>;
 using Codec = std::unique_ptr<AVCodecContext, CodecLoeser>;
 using Frame = std::unique_ptr<AVFrame, FrameLoeser>;
 using Paket = std::unique_ptr<AVPacket, PaketLoeser>;

@@ -3,7 +3,6 @@
 #include "frames/Nebendatei.h"
 #include "output/FfmpegGriffe.h"
 
-#include <memory>
 
 #include <unistd.h>
 
@@ -13,10 +12,6 @@ namespace {
 
 using ffmpeg::meldung;
 
-struct EingabeLoeser {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
-};
-
 std::optional<std::string> umkopieren(const std::string& von, const std::string& nach, std::int64_t beginn,
                                       AVRational zeitbasis) {
     // "file:" keeps a name with a colon from being read as a protocol.
@@ -25,7 +20,7 @@ std::optional<std::string> umkopieren(const std::string& von, const std::string&
     if (r < 0) {
         return meldung("Die fragmentierte Videodatei ließ sich nicht lesen", r);
     }
-    const std::unique_ptr<AVFormatContext, EingabeLoeser> eingabe(ein);
+    const ffmpeg::Eingabe eingabe(ein);
     if (ein->nb_streams != 1 || ein->streams[0]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) {
         return meldung("Die fragmentierte Videodatei ließ sich nicht lesen", AVERROR_INVALIDDATA);
     }
