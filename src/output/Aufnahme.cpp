@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <ctime>
+#include <system_error>
 
 namespace glimmwarte {
 
@@ -74,6 +75,12 @@ Aufnahme::anlegen(std::filesystem::path videoURL, std::optional<std::filesystem:
     }
     if (a->_warten) {
         a->_faeden.emplace(zeichenFaeden);
+    } else {
+        std::vector<std::filesystem::path> dateien{a->_videoURL};
+        if (a->_rohURL) {
+            dateien.push_back(*a->_rohURL);
+        }
+        a->_abgleich.emplace(dateien);
     }
     return a;
 }
@@ -148,6 +155,20 @@ void Aufnahme::beenden(Abschluss fertig) {
         // a caller that then tears down Qt or leaves the program would otherwise race them while
         // they let go of their per-thread Qt data. No frame is given to them after the end.
         selbst->_faeden.reset();
+        if (selbst->_abgleich) {
+            // The video's descriptor still holds the fragmented file if the copy replaced it:
+            // its last sync costs at most what two seconds wrote.
+            const std::vector<int> platte = selbst->_abgleich->beenden();
+            if (!fehler && platte[0] != 0) {
+                fehler = "Die Videodatei ließ sich nicht vollständig auf die Platte schreiben (" +
+                         std::system_category().message(platte[0]) + ")";
+            }
+            std::lock_guard sperre(selbst->_sperre);
+            if (platte.size() > 1 && platte[1] != 0 && !selbst->_rohFehler) {
+                selbst->_rohFehler = "Die Rohdatei ließ sich nicht vollständig auf die Platte schreiben (" +
+                                     std::system_category().message(platte[1]) + ").";
+            }
+        }
         if (fertig) {
             fertig(selbst->_videoURL, bilder,
                    fehler || !selbst->_zeichenFehler->load()

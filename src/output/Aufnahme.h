@@ -2,6 +2,7 @@
 
 #include "output/Aufnahmeuhr.h"
 #include "output/Ergebnis.h"
+#include "output/Plattenabgleich.h"
 #include "output/RohSchreiber.h"
 #include "output/VideoSchreiber.h"
 #include "output/Zeichenfaeden.h"
@@ -52,7 +53,9 @@ public:
     void anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const Darstellung& darstellung) override;
 
     /// Takes no more frames, closes the raw file and lets the writer finish in the background;
-    /// `fertig` is called on the writer's thread once the drawing threads have ended. The recorder
+    /// `fertig` is called on the writer's thread once the drawing threads have ended and a live
+    /// recording's files are on the disk; a failure to put them there is the video's error or
+    /// the raw file's. The recorder
     /// holds itself until then, so the caller may let go at once and the finishing never lands on
     /// the thread that let go. A second call does nothing, and its completion is never called.
     void beenden(Abschluss fertig);
@@ -87,6 +90,8 @@ private:
     // Declared after the writer, so that its last pictures are drawn and handed back before the
     // writer goes: the writer encodes every frame reserved before it ends.
     std::optional<Zeichenfaeden> _faeden;
+    // Live only: a converted recording is published when finished, and its caller may sync it.
+    std::optional<Plattenabgleich> _abgleich;
 
     // Serialises `anhaengen` with `beenden`: no frame is drawn or written after the end.
     mutable std::mutex _sperre;

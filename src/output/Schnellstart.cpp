@@ -3,7 +3,7 @@
 #include "frames/Nebendatei.h"
 #include "output/FfmpegGriffe.h"
 
-
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace glimmwarte {
@@ -98,9 +98,14 @@ std::optional<std::string> schnellstartMachen(const std::filesystem::path& gegeb
     if (neben.fd < 0) {
         return meldung("Die Kopie mit dem Index vorne ließ sich nicht anlegen", AVERROR(neben.fehler));
     }
-    // FFmpeg opens it again by its name.
-    ::close(neben.fd);
+    // FFmpeg opens it again by its name; ours stays open to put the copy on the disk before it
+    // replaces the fragmented file, which already is there.
     std::optional<std::string> fehler = umkopieren(pfad.string(), neben.pfad, beginn, zeitbasis);
+    if (!fehler && ::fdatasync(neben.fd) != 0) {
+        fehler =
+            meldung("Die Kopie mit dem Index vorne ließ sich nicht auf die Platte schreiben", AVERROR(errno));
+    }
+    ::close(neben.fd);
     if (!fehler) {
         if (const int f = veroeffentlichen(neben.pfad, pfad.string(), true)) {
             fehler = meldung("Die Kopie mit dem Index vorne ließ sich nicht umbenennen", AVERROR(f));
@@ -108,6 +113,13 @@ std::optional<std::string> schnellstartMachen(const std::filesystem::path& gegeb
     }
     if (fehler) {
         ::unlink(neben.pfad.c_str());
+        return fehler;
+    }
+    // The new name, too.
+    if (const int ordner = ::open(pfad.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ordner >= 0) {
+        ::fdatasync(ordner);
+        ::close(ordner);
     }
     return fehler;
 }

@@ -1,7 +1,9 @@
 #include "state/Ablage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -42,6 +44,19 @@ QString Ablage::freierName(const QString& ordner, const QString& art, const QStr
         });
         if (frei) {
             return name;
+        }
+    }
+}
+
+void Ablage::resteEntfernen(const QString& ordner) const {
+    static const QRegularExpression rest(QStringLiteral(R"(^\.(Glimmwarte_Video_.+\.mp4)\.[A-Za-z0-9]{6}$)"));
+    const QDir ablage(ordner);
+    const QDateTime grenze = _wanduhr().addSecs(-60);
+    for (const QFileInfo& datei : ablage.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch treffer = rest.match(datei.fileName());
+        if (treffer.hasMatch() && datei.lastModified() < grenze &&
+            QFileInfo::exists(ablage.filePath(treffer.captured(1)))) {
+            QFile::remove(datei.filePath());
         }
     }
 }

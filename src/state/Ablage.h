@@ -22,6 +22,10 @@ public:
     /// "Glimmwarte_<art>_<date and time>", with "_2", "_3", … when a file of that name with one of
     /// `endungen` already exists in `ordner`.
     QString freierName(const QString& ordner, const QString& art, const QStringList& endungen) const;
+    /// Removes what a recording killed while it copied its video into the final form left in
+    /// `ordner`: a hidden ".Glimmwarte_Video_….mp4.XXXXXX" beside its video, unchanged for a
+    /// minute, so that a copy another instance is still making stays.
+    void resteEntfernen(const QString& ordner) const;
 
 private:
     QString _pfad;

@@ -305,6 +305,7 @@ void Studio::aufnahmeStarten() {
         return;
     }
     const QDir ablage(ordner());
+    _ablage.resteEntfernen(ablage.path());
     const QString name = _ablage.freierName(ablage.path(), QStringLiteral("Video"),
                                             {QStringLiteral("mp4"), QStringLiteral("yuyv")});
     std::optional<std::filesystem::path> roh;

@@ -242,3 +242,52 @@ TEST(StudioAufnahme, DerWegHinausKehrtErstZurueckWennDerAbschlussGepostetIst) {
     const std::lock_guard lock(pforte->m);
     EXPECT_FALSE(pforte->zurueckBeimPosten) << "the way out returned before the completion was posted";
 }
+
+// A recording killed while its video was copied into the final form leaves a hidden partial copy
+// beside the fragmented video; the next recording removes it, and nothing that is not one.
+TEST(StudioAufnahme, EineNeueAufnahmeRaeumtLiegengebliebeneKopienWeg) {
+    Wiedergabe w;
+    const auto ablage = w.ordner / "ablage";
+    const QDateTime alt = QDateTime::currentDateTime().addSecs(-3600);
+    struct Fall {
+        const char* name;
+        const char* daneben;
+        bool alt;
+        bool bleibt;
+    };
+    const Fall faelle[] = {
+        {".Glimmwarte_Video_2026-12-31_10-00-00.mp4.Ab12Cd", "Glimmwarte_Video_2026-12-31_10-00-00.mp4", true,
+         false},
+        // Its video is gone: perhaps the user keeps the copy for a reason.
+        {".Glimmwarte_Video_2026-12-31_11-00-00.mp4.Ab12Cd", nullptr, true, true},
+        // Another instance may still be copying.
+        {".Glimmwarte_Video_2026-12-31_12-00-00.mp4.Ab12Cd", "Glimmwarte_Video_2026-12-31_12-00-00.mp4",
+         false, true},
+        {".Glimmwarte_Foto_2026-12-31_10-00-00.png.Ab12Cd", "Glimmwarte_Foto_2026-12-31_10-00-00.png", true,
+         true},
+        {".Glimmwarte_Video_2026-12-31_13-00-00.mp4.kopie", "Glimmwarte_Video_2026-12-31_13-00-00.mp4", true,
+         true},
+    };
+    for (const Fall& f : faelle) {
+        for (const char* name : {f.name, f.daneben}) {
+            if (name == nullptr) {
+                continue;
+            }
+            QFile datei(qtext(ablage / name));
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write("x");
+            datei.flush();
+            if (f.alt) {
+                ASSERT_TRUE(datei.setFileTime(alt, QFileDevice::FileModificationTime));
+            }
+        }
+    }
+    w.studio().aufnahmeStarten();
+    EXPECT_EQ(w.studio().meldung(), "Aufnahme läuft");
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(std::filesystem::exists(ablage / f.name), f.bleibt) << f.name;
+        if (f.daneben != nullptr) {
+            EXPECT_TRUE(std::filesystem::exists(ablage / f.daneben)) << f.daneben;
+        }
+    }
+}
