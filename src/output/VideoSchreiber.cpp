@@ -66,7 +66,7 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
     c->color_primaries = AVCOL_PRI_BT709;
     c->color_trc = AVCOL_TRC_BT709;
     if (!s->_umwandeln) {
-        // Every keyframe starts a fragment of the file, so a recording cut off loses at most this.
+        // A player may start at a keyframe only: one a second, each also starting a fragment.
         c->gop_size = 25;
     }
     if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
@@ -142,6 +142,12 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
         // published only when finished, so it moves the index at once.
         av_dict_set(&optionen.d, "movflags",
                     s->_umwandeln ? "+faststart" : "+frag_keyframe+empty_moov+default_base_moof", 0);
+        if (!s->_umwandeln) {
+            // A fragment is written when the next picture finds it full, so one of a keyframe
+            // interval would lose a second and the picture in the encoder; five pictures lose a
+            // fifth, at the cost of a 100-byte header each.
+            av_dict_set(&optionen.d, "frag_duration", "200000", 0);
+        }
         r = avformat_write_header(format, &optionen.d);
     }
     if (r >= 0) {

@@ -2,9 +2,11 @@
 // close button, SIGTERM, and deaths it cannot prevent, checked by the files it leaves behind.
 #include "Mp4.h"
 #include "Sitzung.h"
+#include "Videovergleich.h"
 #include "output/Ffprobe.h"
 #include "tools/Fehler.h"
 #include "tools/Rohaufnahme.h"
+#include "tools/Szene.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
@@ -154,11 +157,55 @@ void beendetOhneFehler(Sitzung& s) {
     EXPECT_EQ(s.programm().status(), 0) << s.protokoll();
 }
 
+/// The video shows the raw copy's frames as the recorder drew them, each and in order.
+void zeigtDieRohkopie(const std::filesystem::path& mp4, const std::filesystem::path& roh, long long bilder) {
+    TempOrdner arbeit;
+    const Videovergleich v = gegenRohkopie(mp4, roh, arbeit.pfad());
+    ASSERT_EQ(v.fehler, "");
+    // FFmpeg may decode one picture more of a torn last fragment than ffprobe counts.
+    EXPECT_GE(v.bilder, bilder);
+    EXPECT_GE(v.schlechtestes, 30.0) << "dB im schlechtesten Bild";
+    EXPECT_GT(v.gesamt, v.versetzt + 3.0) << "dB über alle Bilder, gegen ein Bild versetzt";
+    ::testing::Test::RecordProperty("psnr_schlechtestes_db", std::to_string(v.schlechtestes));
+    ::testing::Test::RecordProperty("psnr_gesamt_versetzt_db",
+                                    std::to_string(v.gesamt) + " " + std::to_string(v.versetzt));
+}
+
+/// Blocks of 8 × 8 camera pixels, each on one of twenty levels 100 steps apart, drawn anew every
+/// frame: any two frames agree in a pixel or differ by far more than the temporal smoother
+/// blends, so a frame is drawn alike however many frames came before it. Recorded live and drawn
+/// again from its raw copy, every video frame can be held against its own.
+void bloeckeSchreiben(const std::filesystem::path& pfad) {
+    const glimmwarte::Szene szene;
+    std::ofstream datei(pfad, std::ios::binary);
+    std::vector<std::uint16_t> werte(256 * 192);
+    for (std::int64_t n = 0; n < 250; ++n) {
+        for (std::size_t i = 0; i < werte.size(); ++i) {
+            const std::uint64_t block = (i / 256 / 8) * 32 + (i % 256) / 8;
+            std::uint64_t h =
+                (block * 0x9E3779B97F4A7C15ULL) ^ (static_cast<std::uint64_t>(n) * 0xC2B2AE3D27D4EB4FULL);
+            h ^= h >> 29;
+            h *= 0xBF58476D1CE4E5B9ULL;
+            h ^= h >> 32;
+            werte[i] = static_cast<std::uint16_t>(1000 + 100 * (h % 20));
+        }
+        const auto rahmen =
+            glimmwarte::rohRahmen(werte, szene.kennzeile(n, glimmwarte::Kennzeile::Marke::normal));
+        datei.write(reinterpret_cast<const char*>(rahmen.data()),
+                    static_cast<std::streamsize>(rahmen.size()));
+    }
+    if (!datei) {
+        throw std::runtime_error("die Blockaufnahme ließ sich nicht schreiben");
+    }
+}
+
 class EndeZuEnde : public ::testing::Test {
 protected:
+    virtual Sitzung::Aufnahmeschreiber aufnahme() const { return {}; }
+
     void SetUp() override {
         try {
-            sitzung = std::make_unique<Sitzung>();
+            sitzung = std::make_unique<Sitzung>(aufnahme());
         } catch (const std::exception& e) {
             FAIL() << e.what();
         }
@@ -271,7 +318,13 @@ TEST_F(EndeZuEnde, SigtermWaehrendDerAufnahmeSchliesstDasVideoAb) {
     videoPruefen(videos.front());
 }
 
-TEST_F(EndeZuEnde, VerloreneAnzeigeWaehrendDerAufnahmeSchliesstDasVideoAb) {
+/// Playing `bloeckeSchreiben`'s recording, for the recordings held against their raw copies.
+class EndeZuEndeMitBloecken : public EndeZuEnde {
+protected:
+    Sitzung::Aufnahmeschreiber aufnahme() const override { return bloeckeSchreiben; }
+};
+
+TEST_F(EndeZuEndeMitBloecken, VerloreneAnzeigeWaehrendDerAufnahmeSchliesstDasVideoAb) {
     Sitzung& s = *sitzung;
     ASSERT_NO_FATAL_FAILURE(rohdatenEinschalten(s));
     ASSERT_NO_FATAL_FAILURE(aufnehmen(s, 0));
@@ -291,16 +344,17 @@ TEST_F(EndeZuEnde, VerloreneAnzeigeWaehrendDerAufnahmeSchliesstDasVideoAb) {
     // Finished as on a quit: every frame the recorder took, and the raw copy has one of each.
     EXPECT_GT(rohbilder(roh), 0u);
     EXPECT_EQ(v.bilder, static_cast<long long>(rohbilder(roh))) << s.protokoll();
+    zeigtDieRohkopie(videos.front(), roh, v.bilder);
 }
 
-TEST_F(EndeZuEnde, SigkillWaehrendDerAufnahmeLaesstEineLesbareRohkopie) {
+TEST_F(EndeZuEndeMitBloecken, SigkillWaehrendDerAufnahmeLaesstEineLesbareRohkopie) {
     Sitzung& s = *sitzung;
     ASSERT_NO_FATAL_FAILURE(rohdatenEinschalten(s));
     ASSERT_EQ(s.taste("ctrl+shift+r"), "");
     ASSERT_TRUE(s.warteAuf([&] { return !s.ablage(".yuyv").empty(); }, 30s)) << keineRohkopie << liste(s);
     const auto roh = rohkopie(s);
-    std::this_thread::sleep_for(2s);
-    const std::uintmax_t nachZweiSekunden = rohbilder(roh);
+    std::this_thread::sleep_for(5s);
+    const std::uintmax_t vorEinerSekunde = rohbilder(roh);
     std::this_thread::sleep_for(1s);
     ASSERT_EQ(::kill(static_cast<pid_t>(s.programm().pid()), SIGKILL), 0);
     ASSERT_TRUE(s.programm().warteAufEnde(30s));
@@ -314,8 +368,8 @@ TEST_F(EndeZuEnde, SigkillWaehrendDerAufnahmeLaesstEineLesbareRohkopie) {
     }
     // A torn last frame is left out, nothing else.
     EXPECT_EQ(static_cast<std::uintmax_t>(datei->anzahl()), rohbilder(roh));
-    EXPECT_GT(nachZweiSekunden, 0u);
-    EXPECT_GE(static_cast<std::uintmax_t>(datei->anzahl()), nachZweiSekunden);
+    EXPECT_GT(vorEinerSekunde, 0u);
+    EXPECT_GE(static_cast<std::uintmax_t>(datei->anzahl()), vorEinerSekunde);
 
     // Whole frames in their places: each one decodes and is one of the frames played.
     const std::string film = dateiLesen(s.aufnahme());
@@ -332,6 +386,15 @@ TEST_F(EndeZuEnde, SigkillWaehrendDerAufnahmeLaesstEineLesbareRohkopie) {
                                       rahmenBytes);
         EXPECT_TRUE(gespielt.contains(rahmen));
     }
+
+    // The video plays up to its last whole fragment, a second at most before the kill; ffprobe may
+    // complain of the torn one after it.
+    const auto videos = s.ablage(".mp4");
+    ASSERT_EQ(videos.size(), 1u) << liste(s);
+    const Video v = video(videos.front());
+    EXPECT_GE(v.bilder, static_cast<long long>(vorEinerSekunde)) << liste(s);
+    RecordProperty("verlorene_bilder", std::to_string(datei->anzahl() - v.bilder));
+    zeigtDieRohkopie(videos.front(), roh, v.bilder);
 }
 
 } // namespace

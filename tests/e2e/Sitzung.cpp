@@ -22,16 +22,17 @@ std::filesystem::path ordnerAnlegen(const std::filesystem::path& pfad) {
 
 } // namespace
 
-Sitzung::Sitzung()
+Sitzung::Sitzung(const Aufnahmeschreiber& schreiben)
     : _ablage(ordnerAnlegen(_ordner / "ablage")), _aufnahme(_ordner / "demo.yuyv"),
       _protokoll(_ordner / "glimmwarte.log"), _xdotool(QStandardPaths::findExecutable("xdotool")) {
     if (_xdotool.isEmpty()) {
         throw std::runtime_error(
             "xdotool nicht gefunden: scripts/setup installiert es (Debian-Paket xdotool)");
     }
-    const Ausgabe szene =
-        ausfuehren(GLIMMWARTE_SZENE, {text(_aufnahme)}, QProcessEnvironment::systemEnvironment(), 60s);
-    if (szene.status != 0) {
+    if (schreiben) {
+        schreiben(_aufnahme);
+    } else if (ausfuehren(GLIMMWARTE_SZENE, {text(_aufnahme)}, QProcessEnvironment::systemEnvironment(), 60s)
+                   .status != 0) {
         throw std::runtime_error("glimmwarte-szene schrieb keine Aufnahme");
     }
     _bildschirm = std::make_unique<Bildschirm>();

@@ -21,8 +21,11 @@ namespace glimmwarte::test {
 /// are gone with the session.
 class Sitzung {
 public:
+    /// Writes a recording into the given file; glimmwarte-szene's demo when there is none.
+    using Aufnahmeschreiber = std::function<void(const std::filesystem::path&)>;
+
     /// Throws std::runtime_error when Xvfb or xdotool is missing or the recording cannot be made.
-    Sitzung();
+    explicit Sitzung(const Aufnahmeschreiber& schreiben = {});
     ~Sitzung();
 
     /// Starts the program, finds its window and waits until frames play. Empty on success, else
