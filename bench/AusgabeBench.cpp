@@ -1,5 +1,5 @@
-// The annotated picture and the recorder's hand-off, each on the source's thread per frame, and the
-// video verb as a whole.
+// The annotated picture and the recorder's hand-off, each on the source's thread per frame, the
+// video verb as a whole, the fast-start copy, and a recording in real time and over half an hour.
 #include "output/Aufnahme.h"
 #include "output/Schnellstart.h"
 #include "output/VideoSchreiber.h"
@@ -7,6 +7,7 @@
 #include "processing/Zeichner.h"
 #include "tools/Szene.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -14,8 +15,12 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <future>
 #include <random>
+#include <thread>
+
+#include <unistd.h>
 
 using namespace glimmwarte;
 
@@ -270,6 +275,114 @@ void schnellstart(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(video)) / 1e6;
 }
 BENCHMARK(schnellstart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/// Twenty-five different frames of the scene with everything drawn on them.
+std::vector<std::pair<HikBild, Anzeigebild>> szenenfolge(const Darstellung& d) {
+    std::vector<std::pair<HikBild, Anzeigebild>> folge;
+    for (int n = 0; n < 25; ++n) {
+        HikBild bild = szenenbild(n);
+        Anzeigebild a = vollesBild(bild, d);
+        folge.emplace_back(std::move(bild), std::move(a));
+    }
+    return folge;
+}
+
+/// A live recording with its raw copy at 25 frames a second on the real clock, as the source's
+/// thread feeds it, for `range(0)` seconds: the counters say how many frames the recorder took of
+/// those offered while its files are synced to the disk every two seconds. Run it pinned to two
+/// cores (taskset -c 0,1) on a real disk, not a tmpfs.
+void echtzeitMitAbgleich(benchmark::State& state) {
+    using namespace std::chrono_literals;
+    const Darstellung d;
+    const auto folge = szenenfolge(d);
+    QTemporaryDir ordner(QDir::homePath() + "/.glimmwarte-bench-XXXXXX");
+    for (auto _ : state) {
+        auto aufnahme = Aufnahme::anlegen(ordner.filePath("e.mp4").toStdString(),
+                                          std::filesystem::path(ordner.filePath("e.yuyv").toStdString()));
+        if (!aufnahme) {
+            state.SkipWithError(aufnahme.fehler().c_str());
+            return;
+        }
+        const auto beginn = std::chrono::steady_clock::now();
+        const std::int64_t angeboten = state.range(0) * 25;
+        std::chrono::nanoseconds laengstes{0};
+        for (std::int64_t n = 0; n < angeboten; ++n) {
+            std::this_thread::sleep_until(beginn + n * 40ms);
+            const auto& [bild, a] = folge[static_cast<std::size_t>(n % 25)];
+            const auto vorher = std::chrono::steady_clock::now();
+            aufnahme.wert()->anhaengen(a, bild, d);
+            laengstes = std::max(laengstes, std::chrono::steady_clock::now() - vorher);
+        }
+        std::promise<void> ende;
+        aufnahme.wert()->beenden(
+            [&](const std::filesystem::path&, std::int64_t, std::optional<std::string> f) {
+                if (f) {
+                    state.SkipWithError(f->c_str());
+                }
+                ende.set_value();
+            });
+        ende.get_future().wait();
+        state.counters["angeboten"] = static_cast<double>(angeboten);
+        state.counters["genommen"] = static_cast<double>(aufnahme.wert()->bilder());
+        state.counters["verworfen"] = static_cast<double>(angeboten - aufnahme.wert()->bilder());
+        state.counters["laengstes_anhaengen_ms"] =
+            std::chrono::duration<double, std::milli>(laengstes).count();
+    }
+}
+BENCHMARK(echtzeitMitAbgleich)->Arg(60)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+double residentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long seiten = 0;
+    long resident = 0;
+    statm >> seiten >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+/// `range(0)` minutes of live recording, as fast as the encoder takes the pictures (the clock
+/// is set, 40 ms a frame): the recorder's resident memory after the first minute and at the end.
+void dauerlauf(benchmark::State& state) {
+    using namespace std::chrono_literals;
+    const Darstellung d;
+    const auto folge = szenenfolge(d);
+    QTemporaryDir ordner(QDir::homePath() + "/.glimmwarte-bench-XXXXXX");
+    for (auto _ : state) {
+        auto uhr = std::make_shared<GestellteAufnahmeuhr>();
+        auto aufnahme = Aufnahme::anlegen(ordner.filePath("d.mp4").toStdString(), std::nullopt, uhr);
+        if (!aufnahme) {
+            state.SkipWithError(aufnahme.fehler().c_str());
+            return;
+        }
+        const std::int64_t bilder = state.range(0) * 60 * 25;
+        double nachEinerMinute = 0;
+        double hoechstens = 0;
+        for (std::int64_t n = 0; n < bilder; ++n) {
+            uhr->stellen(n * 40ms);
+            const auto& [bild, a] = folge[static_cast<std::size_t>(n % 25)];
+            aufnahme.wert()->anhaengen(a, bild, d);
+            aufnahme.wert()->warteAufKodierer();
+            if (n == 60 * 25) {
+                nachEinerMinute = residentMB();
+            }
+            if (n % 250 == 0 && n > 60 * 25) {
+                hoechstens = std::max(hoechstens, residentMB());
+            }
+        }
+        const double amEnde = residentMB();
+        state.counters["bilder"] = static_cast<double>(aufnahme.wert()->bilder());
+        std::promise<void> ende;
+        aufnahme.wert()->beenden([&](const std::filesystem::path&, std::int64_t, std::optional<std::string>) {
+            ende.set_value();
+        });
+        ende.get_future().wait();
+        state.counters["MB_nach_1_min"] = nachEinerMinute;
+        state.counters["MB_am_ende"] = amEnde;
+        state.counters["MB_zuwachs_hoechstens"] = std::max(hoechstens, amEnde) - nachEinerMinute;
+        state.counters["video_MB"] =
+            static_cast<double>(std::filesystem::file_size(ordner.filePath("d.mp4").toStdString())) / 1e6;
+    }
+}
+BENCHMARK(dauerlauf)->Arg(30)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
