@@ -2,6 +2,7 @@
 
 #include "frames/HikBild.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmwarte {
@@ -39,9 +40,9 @@ double buckel(double dx, double dy, double r) {
 
 } // namespace
 
-Szene::Szene(std::uint64_t saat)
-    : _saat(saat), _driftPhase(einheit(saat * 4 + 1) * zweiPi), _blobPhaseX(einheit(saat * 4 + 2) * 352.0),
-      _blobPhaseY(einheit(saat * 4 + 3) * 140.0) {}
+Szene::Szene(std::uint64_t saat, std::optional<Grad> grad, double drift)
+    : _saat(saat), _grad(grad), _drift(drift), _driftPhase(einheit(saat * 4 + 1) * zweiPi),
+      _blobPhaseX(einheit(saat * 4 + 2) * 352.0), _blobPhaseY(einheit(saat * 4 + 3) * 140.0) {}
 
 Szene::Verschiebung Szene::verschiebung(std::int64_t n) const {
     const double w = _driftPhase + driftSchritt * static_cast<double>(n);
@@ -67,9 +68,15 @@ std::vector<std::uint16_t> Szene::werte(std::int64_t n) const {
             wert += 450.0 * buckel(sx - blobX, sy - blobY, 28.0);
             wert += 1800.0 * buckel(sx - heissOrt.x, sy - heissOrt.y, 3.5);
             wert -= 900.0 * buckel(sx - kaltOrt.x, sy - kaltOrt.y, 3.5);
+            if (_grad) {
+                const double temperatur = 21.0 + 0.02 * (wert - 20000.0);
+                wert = (temperatur - _grad->b) / _grad->a;
+            }
+            wert += _drift * t / 250.0;
             const std::uint64_t z = mischen(bildSaat + static_cast<std::uint64_t>(y * HikBild::breite + x));
             const int rauschen = static_cast<int>(z & 3) + static_cast<int>((z >> 2) & 3) - 3;
-            w[y * HikBild::breite + x] = static_cast<std::uint16_t>(std::floor(wert + 0.5) + rauschen);
+            w[y * HikBild::breite + x] =
+                static_cast<std::uint16_t>(std::clamp(std::floor(wert + 0.5) + rauschen, 0.0, 65535.0));
         }
     }
     return w;

@@ -165,8 +165,8 @@ TEST(GlimmwarteHilfe, HilfeVervollstaendigungUndHandbuchStimmenUeberein) {
     EXPECT_EQ(ausDerVervollstaendigung(), hilfe);
 
     const Optionen szenenHilfe = optionenImHilfetext(ausfuehren(szene, {"--help"}).aus);
-    EXPECT_EQ(szenenHilfe, (Optionen{"--bilder", "--saat", "--vertauscht", "--ohne-kennzeile",
-                                     "--ueberschreiben", "--version"}));
+    EXPECT_EQ(szenenHilfe, (Optionen{"--bilder", "--saat", "--grad", "--drift", "--vertauscht",
+                                     "--ohne-kennzeile", "--ueberschreiben", "--version"}));
     EXPECT_EQ(ausDemHandbuch(GLIMMWARTE_SZENE_HANDBUCH),
               (std::map<std::string, Optionen>{{"", szenenHilfe}}));
 }

@@ -139,6 +139,37 @@ TEST(GlimmwarteSzene, RaumMitFleckenRauschenUndDrift) {
     EXPECT_GT(verschieden, 10);
 }
 
+// In °C the room is the plain scene read as 21 °C at 20000 steps and 0.02 K a step; it is
+// written as the values that map to it by T = A·v + B, noise and all, in every pixel. The drift
+// raises every value by S steps in ten seconds while the temperatures stay.
+TEST(GlimmwarteSzene, TemperaturenUndDrift) {
+    const TempOrdner ordner;
+    const double a = 0.01;
+    const double b = -273.15;
+    const auto schlicht = schreiben(ordner, {"--bilder", "251"});
+    const auto grad = schreiben(ordner, {"--bilder", "251", "--grad", "0.01,-273.15"});
+    const auto driftend = schreiben(ordner, {"--bilder", "251", "--grad", "0.01,-273.15", "--drift", "300"});
+    double schlimmste = 0;
+    double kaeltestes = 1e9;
+    double waermstes = -1e9;
+    for (const std::int64_t n : {0, 125, 250}) {
+        for (std::size_t i = 0; i < 256 * 192; ++i) {
+            const std::size_t stelle = static_cast<std::size_t>(n) * 100352 + 2 * i;
+            const double t = a * wortTief(grad, stelle) + b;
+            schlimmste =
+                std::max(schlimmste, std::abs(t - (21.0 + 0.02 * (wortTief(schlicht, stelle) - 20000.0))));
+            kaeltestes = std::min(kaeltestes, t);
+            waermstes = std::max(waermstes, t);
+            EXPECT_NEAR(wortTief(driftend, stelle) - wortTief(grad, stelle), 300.0 * n / 250, 1.0)
+                << n << " " << i;
+        }
+    }
+    EXPECT_LT(schlimmste, 0.1);
+    // What the help promises: the hot spot near 60 °C, the cold one near 6 °C.
+    EXPECT_NEAR(waermstes, 60.0, 3.0);
+    EXPECT_NEAR(kaeltestes, 6.0, 3.0);
+}
+
 TEST(GlimmwarteSzene, FalscheBefehlszeileUndSchreibfehler) {
     const TempOrdner ordner;
     const std::string ziel = (ordner / "a.yuyv").string();
@@ -150,6 +181,11 @@ TEST(GlimmwarteSzene, FalscheBefehlszeileUndSchreibfehler) {
         {{ziel, "--bilder"}, 2, "--bilder braucht einen Wert"},
         {{ziel, "--saat", "-1"}, 2, "--saat erwartet"},
         {{ziel, "--vertauscht", "--ohne-kennzeile"}, 2, "schließen sich aus"},
+        {{ziel, "--grad", "0,20"}, 2, "--grad erwartet A,B mit A größer als 0"},
+        {{ziel, "--grad", "0.01"}, 2, "--grad erwartet"},
+        {{ziel, "--grad", "0,01,20"}, 2, "--grad erwartet"},
+        {{ziel, "--grad", "0.01,nan"}, 2, "--grad erwartet"},
+        {{ziel, "--drift", "1.5"}, 2, "--drift erwartet"},
         {{ziel, "--laut"}, 2, "unbekannte Option --laut"},
         {{ziel, ziel}, 2, "überzähliges Argument"},
         {{(ordner / "fehlt" / "a.yuyv").string(), "--bilder", "1"},

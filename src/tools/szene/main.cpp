@@ -8,6 +8,8 @@
 #include "tools/Szene.h"
 #include "tools/Zieldatei.h"
 
+#include <charconv>
+#include <cmath>
 #include <iostream>
 #include <limits>
 
@@ -22,6 +24,25 @@ void schreiben(Zieldatei& ziel, const Szene& szene, std::int64_t bilder, Kennzei
         ziel.schreiben(rohRahmen(szene.werte(n), szene.kennzeile(n, marke)));
     }
     ziel.veroeffentlichen();
+}
+
+/// "A,B" with a decimal point, A > 0.
+std::optional<Szene::Grad> gradLesen(Argumente& argumente) {
+    const std::optional<std::string> text = argumente.option("--grad");
+    if (!text) {
+        return std::nullopt;
+    }
+    const auto komma = text->find(',');
+    Szene::Grad g{0, 0};
+    const auto zahl = [](std::string_view wort, double& wert) {
+        const auto [ende, fehler] = std::from_chars(wort.data(), wort.data() + wort.size(), wert);
+        return fehler == std::errc() && ende == wort.data() + wort.size() && std::isfinite(wert);
+    };
+    if (komma == std::string::npos || !zahl(std::string_view(*text).substr(0, komma), g.a) ||
+        !zahl(std::string_view(*text).substr(komma + 1), g.b) || !(g.a > 0)) {
+        argumente.falsch("--grad erwartet A,B mit A größer als 0, etwa 0.01,-273.15");
+    }
+    return g;
 }
 
 const Programmbeschreibung& szenenProgramm() {
@@ -42,6 +63,16 @@ const Programmbeschreibung& szenenProgramm() {
              {.name = "--saat",
               .wert = "S",
               .bedeutung = "Startwert der Szene, eine ganze Zahl ab 0",
+              .vorgabe = "0"},
+             {.name = "--grad",
+              .wert = "A,B",
+              .bedeutung = "legt die Szene in °C an (Hintergrund 21 bis 28 °C, der warme Fleck bis 9 K "
+                           "darüber, der heiße Punkt um 60 °C, der kalte um 6 °C) und schreibt die "
+                           "Rohwerte v, für die T = A·v + B gilt; A größer als 0, Dezimalpunkt"},
+             {.name = "--drift",
+              .wert = "S",
+              .bedeutung = "hebt alle Rohwerte alle 10 Sekunden um S Schritte, wie eine Kamera, die "
+                           "warm wird; die Temperaturen bleiben",
               .vorgabe = "0"},
              {.name = "--vertauscht",
               .bedeutung = "die beiden Bytes jedes Wortes vertauscht, wie bei UYVY; die Kennzeile sagt es"},
@@ -76,6 +107,8 @@ int main(int argc, char** argv) {
         }
         const auto bilder = argumente.ganzzahl("--bilder", 250, 1, 1'000'000);
         const auto saat = argumente.ganzzahl("--saat", 0, 0, std::numeric_limits<std::int64_t>::max());
+        const std::optional<Szene::Grad> grad = gradLesen(argumente);
+        const auto drift = argumente.ganzzahl("--drift", 0, -10000, 10000);
         const bool vertauscht = argumente.flag("--vertauscht");
         const bool ohneKennzeile = argumente.flag("--ohne-kennzeile");
         const bool ueberschreiben = ueberschreibenLesen(argumente);
@@ -91,7 +124,8 @@ int main(int argc, char** argv) {
                            : ohneKennzeile ? Kennzeile::Marke::ungueltig
                                            : Kennzeile::Marke::normal;
         Zieldatei ziel(pfad, {.ueberschreiben = ueberschreiben});
-        schreiben(ziel, Szene(static_cast<std::uint64_t>(saat)), bilder, marke);
+        schreiben(ziel, Szene(static_cast<std::uint64_t>(saat), grad, static_cast<double>(drift)), bilder,
+                  marke);
         return 0;
     });
 }
