@@ -75,9 +75,9 @@ bool Argumente::flag(std::string_view name) {
     return gefunden;
 }
 
-std::optional<std::string> Argumente::option(std::string_view name) {
+std::vector<std::string> Argumente::optionen(std::string_view name) {
     const auto namen = schreibweisen(name);
-    std::optional<std::string> wert;
+    std::vector<std::string> werte;
     for (auto it = _woerter.begin(); it != _woerter.end();) {
         const bool getrennt = std::find(namen.begin(), namen.end(), *it) != namen.end();
         const bool angehaengt = it->starts_with(namen.front() + "=");
@@ -85,21 +85,26 @@ std::optional<std::string> Argumente::option(std::string_view name) {
             ++it;
             continue;
         }
-        if (wert) {
-            falsch(std::string(name) + " ist mehrfach angegeben");
-        }
         if (angehaengt) {
-            wert = it->substr(namen.front().size() + 1);
+            werte.push_back(it->substr(namen.front().size() + 1));
             it = _woerter.erase(it);
             continue;
         }
         if (it + 1 == _woerter.end()) {
             falsch(std::string(name) + " braucht einen Wert");
         }
-        wert = *(it + 1);
+        werte.push_back(*(it + 1));
         it = _woerter.erase(it, it + 2);
     }
-    return wert;
+    return werte;
+}
+
+std::optional<std::string> Argumente::option(std::string_view name) {
+    std::vector<std::string> werte = optionen(name);
+    if (werte.size() > 1) {
+        falsch(std::string(name) + " ist mehrfach angegeben");
+    }
+    return werte.empty() ? std::nullopt : std::optional<std::string>(std::move(werte.front()));
 }
 
 std::int64_t Argumente::ganzzahl(std::string_view name, std::int64_t vorgabe, std::int64_t min,

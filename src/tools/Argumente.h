@@ -32,6 +32,8 @@ public:
     bool flag(std::string_view name);
     /// The value of `name`, when present; removes it. A missing value is a wrong command line.
     std::optional<std::string> option(std::string_view name);
+    /// Every value of an option that may be given several times, in order; removes them.
+    std::vector<std::string> optionen(std::string_view name);
     /// An integer option within `min` … `max`, or `vorgabe` when absent.
     std::int64_t ganzzahl(std::string_view name, std::int64_t vorgabe, std::int64_t min, std::int64_t max);
     /// The next positional argument; `was` names it in the message when it is missing.

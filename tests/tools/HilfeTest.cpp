@@ -154,11 +154,13 @@ TEST(GlimmwarteHilfe, HilfeVervollstaendigungUndHandbuchStimmenUeberein) {
     }
     EXPECT_EQ(hilfe.at(""), Optionen{"--version"});
     EXPECT_EQ(verben, (std::set<std::string>{"", "aufnehmen", "bild", "info", "kameras", "ton", "werte",
-                                             "csv", "pgm", "foto", "video"}));
+                                             "csv", "kalibrieren", "pgm", "foto", "video"}));
     EXPECT_EQ(hilfe.at("bild"),
               (Optionen{"--palette", "--drehung", "--spiegeln", "--ohne-strecken", "--glatt", "--ohne-marken",
                         "--modus", "--wasserfall", "--beschriftet", "--ueberschreiben"}));
-    EXPECT_EQ(hilfe.at("werte"), Optionen{"--faeden"});
+    EXPECT_EQ(hilfe.at("werte"), (Optionen{"--faeden", "--kalibrierung"}));
+    EXPECT_EQ(hilfe.at("csv"), Optionen{"--kalibrierung"});
+    EXPECT_EQ(hilfe.at("kalibrieren"), (Optionen{"--punkt", "--bezugsflaeche", "--ueberschreiben"}));
     EXPECT_EQ(hilfe.at("info"), Optionen{});
     EXPECT_EQ(ausDemHandbuch(GLIMMWARTE_ROH_HANDBUCH), hilfe);
     hilfe.erase("");

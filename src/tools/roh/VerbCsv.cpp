@@ -1,16 +1,27 @@
-// csv DATEI NUMMER: the frame's raw values as 192 lines of 256 comma-separated integers.
+// csv DATEI NUMMER [--kalibrierung DATEI]: the frame's raw values as 192 lines of 256
+// comma-separated integers, or their temperatures in °C with a decimal point.
+#include "tools/Gradangabe.h"
+#include "tools/Rohaufnahme.h"
 #include "tools/roh/Bildwahl.h"
+#include "tools/roh/Kalibrieroption.h"
 #include "tools/roh/Verben.h"
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 
 namespace glimmwarte {
 
 int verbCsv(Argumente& argumente) {
+    const std::optional<Kalibrierung> kalibrierung = kalibrierungLesen(argumente);
     const Bildwahl wahl = Bildwahl::lesen(argumente);
     argumente.fertig();
     const HikBild bild = wahl.bild();
+    std::optional<Gradangabe> grad;
+    if (kalibrierung) {
+        grad = Gradangabe::fuer(aufnahmeLaden(wahl.pfad), *kalibrierung, wahl.nummer + 1);
+    }
+    char zahl[32];
     std::string zeile;
     for (int y = 0; y < HikBild::hoehe; ++y) {
         zeile.clear();
@@ -18,7 +29,13 @@ int verbCsv(Argumente& argumente) {
             if (x > 0) {
                 zeile += ',';
             }
-            zeile += std::to_string(bild.wert(x, y));
+            if (grad) {
+                // Not the locale's: a comma would be taken for the separator.
+                std::snprintf(zahl, sizeof zahl, "%.2f", grad->grad(wahl.nummer, bild.wert(x, y)));
+                zeile += zahl;
+            } else {
+                zeile += std::to_string(bild.wert(x, y));
+            }
         }
         zeile += '\n';
         std::cout << zeile;

@@ -1,6 +1,7 @@
 #include "tools/roh/Verben.h"
 
 #include "processing/Palette.h"
+#include "tools/roh/Kalibrieroption.h"
 
 namespace glimmwarte {
 
@@ -11,6 +12,7 @@ int verbKameras(Argumente&);
 int verbTon(Argumente&);
 int verbWerte(Argumente&);
 int verbCsv(Argumente&);
+int verbKalibrieren(Argumente&);
 int verbPgm(Argumente&);
 int verbFoto(Argumente&);
 int verbVideo(Argumente&);
@@ -137,13 +139,30 @@ const std::vector<Verb>& verben() {
           {{.name = "--faeden",
             .wert = "N",
             .bedeutung = "so viele Fäden rechnen die Bilder parallel",
-            .vorgabe = "die Kerne, die der Prozess nutzen darf"}}},
+            .vorgabe = "die Kerne, die der Prozess nutzen darf"},
+           kalibrierOption()}},
          verbWerte},
         {{"csv",
-          "gibt die Rohwerte eines Bildes als 192 Zeilen zu 256 Zahlen mit Kommas aus",
+          "gibt die Rohwerte eines Bildes als 192 Zeilen zu 256 Zahlen mit Kommas aus, mit --kalibrierung "
+          "die Temperaturen in °C mit Dezimalpunkt",
           {datei, nummer},
-          {}},
+          {kalibrierOption()}},
          verbCsv},
+        {{"kalibrieren",
+          "passt eine Kalibrierung an Bezugspunkte eines Bildes an, wie das Fenster es tut, und schreibt sie "
+          "als "
+          "JSON",
+          {datei, nummer, {"AUSGABE.json", "die Kalibrierdatei", Wertart::datei}},
+          und({{.name = "--punkt",
+                .wert = "X,Y=GRAD",
+                .bedeutung = "ein Bezugspunkt: Spalte 0 bis 255 und Zeile 0 bis 191 im Sensorbild und seine "
+                             "Temperatur in °C; mehrmals, mindestens zweimal"},
+               {.name = "--bezugsflaeche",
+                .wert = "N",
+                .bedeutung =
+                    "der N-te Bezugspunkt bleibt in der Szene und hält den Versatz gegen die Drift"}},
+              ueberschreiben("eine vorhandene AUSGABE.json"))},
+         verbKalibrieren},
         {{"pgm",
           "schreibt die Rohwerte eines Bildes als 16-Bit-PGM",
           {datei, nummer, {"AUSGABE.pgm", "die PGM-Datei", Wertart::datei}},
