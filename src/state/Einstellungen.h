@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -42,6 +43,13 @@ public:
     QByteArray fenstergeometrie() const;
     QByteArray fensterzustand() const;
     void fensterSpeichern(const QByteArray& geometrie, const QByteArray& zustand);
+
+    /// The recordings opened last, newest first.
+    QStringList zuletzt() const;
+    void zuletztSpeichern(const QStringList& pfade);
+    /// The folder the open dialog was last left in; empty before the first time.
+    QString dialogordner() const;
+    void dialogordnerSpeichern(const QString& ordner);
 
     QSettings& speicher() { return *_speicher; }
 
