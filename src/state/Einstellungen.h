@@ -47,7 +47,7 @@ public:
     /// The recordings opened last, newest first.
     QStringList zuletzt() const;
     void zuletztSpeichern(const QStringList& pfade);
-    /// The folder the open dialog was last left in; empty before the first time.
+    /// The folder of the recording last chosen in the open dialog; empty before the first.
     QString dialogordner() const;
     void dialogordnerSpeichern(const QString& ordner);
 

@@ -30,7 +30,7 @@ public:
     void geometrieSichern();
 
     /// Asks for a raw recording and plays it; cancelling changes nothing. The dialog opens in the
-    /// folder it was last left in, the output folder the first time.
+    /// folder of the recording last chosen in it, the output folder the first time.
     void rohaufnahmeWaehlen();
 
     /// Brings the window to the front, out of the task bar if it was minimised.
