@@ -1,6 +1,6 @@
 # Installs the components "paket" and "werkzeuge" into a scratch DESTDIR and checks that every file
-# lands, unchanged, where the desktop, AppStream, the icon theme, udev, the window, man and bash
-# look for it, and nothing else.
+# lands, unchanged, where the desktop, AppStream, shared-mime-info, the icon theme, udev, the window,
+# man and bash look for it, and nothing else.
 # Run by ctest with -D BAU ZIEL QUELLE APP_ID PREFIX DATEN UDEV HILFE APPSTREAMCLI BIN MAN HANDBUCH
 # VERVOLLSTAENDIGUNG SZENE_HANDBUCH.
 cmake_minimum_required(VERSION 3.25)
@@ -38,6 +38,7 @@ endfunction()
 set(ikonen "${DATEN}/icons/hicolor")
 erwarte("${DATEN}/applications/${APP_ID}.desktop" "${APP_ID}.desktop")
 erwarte("${DATEN}/metainfo/${APP_ID}.metainfo.xml" "${APP_ID}.metainfo.xml")
+erwarte("${DATEN}/mime/packages/${APP_ID}.xml" "${APP_ID}.xml")
 erwarte("${ikonen}/scalable/apps/${APP_ID}.svg" "icons/hicolor/scalable/apps/${APP_ID}.svg")
 foreach(groesse 16 24 32 48 64 128 256)
   set(ordner "${groesse}x${groesse}/apps")

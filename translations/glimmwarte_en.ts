@@ -30,6 +30,24 @@
     </message>
 </context>
 <context>
+    <name>Start</name>
+    <message>
+        <location filename="../src/ui/Start.cpp" line="+59"/>
+        <source>Zeigt das Live-Bild einer HIKMICRO-USB-Wärmebildkamera.</source>
+        <translation>Shows the live picture of a HIKMICRO USB thermal camera.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>eine Rohaufnahme (.yuyv), die anstelle der Kamera abgespielt wird; läuft Glimmwarte schon, spielt das offene Fenster sie ab</source>
+        <translation>a raw recording (.yuyv) to play instead of the camera; if Glimmwarte is running already, its open window plays it</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Nur eine Rohaufnahme auf einmal</source>
+        <translation>Only one raw recording at a time</translation>
+    </message>
+</context>
+<context>
     <name>Verarbeiter</name>
     <message>
         <location filename="../src/state/Bildwoerter.cpp" line="+10"/>
@@ -111,6 +129,19 @@
     </message>
 </context>
 <context>
+    <name>glimmwarte::Einzelfenster</name>
+    <message>
+        <location filename="../src/ui/Einzelfenster.cpp" line="+66"/>
+        <source>Glimmwarte läuft schon, antwortet aber nicht</source>
+        <translation>Glimmwarte is running already but does not answer</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Glimmwarte läuft schon, hat die Anfrage aber nicht angenommen</source>
+        <translation>Glimmwarte is running already but did not take the request</translation>
+    </message>
+</context>
+<context>
     <name>glimmwarte::Farbskala</name>
     <message>
         <location filename="../src/ui/Farbskala.cpp" line="+93"/>
@@ -149,17 +180,22 @@
 <context>
     <name>glimmwarte::Hauptfenster</name>
     <message>
-        <location filename="../src/ui/Hauptfenster.cpp" line="+22"/>
+        <location filename="../src/ui/Hauptfenster.cpp" line="+81"/>
         <source>Werkzeugleiste</source>
         <translation>Toolbar</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>Datei</source>
         <translation>File</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+2"/>
+        <source>Zuletzt geöffnet</source>
+        <translation>Open Recent</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Aufnahme</source>
         <translation>Recording</translation>
     </message>
@@ -179,12 +215,12 @@
         <translation>&lt;b&gt;Glimmwarte %1&lt;/b&gt;&lt;p&gt;Shows the live picture of a HIKMICRO USB thermal camera.&lt;/p&gt;&lt;p&gt;Free software under the GNU General Public License, version 3 or later.&lt;/p&gt;</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+44"/>
         <source>Rohaufnahme von Glimmwarte (.yuyv) wählen</source>
         <translation>Choose a Glimmwarte Raw Recording (.yuyv)</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Rohaufnahme (*.yuyv)</source>
         <translation>Raw Recording (*.yuyv)</translation>
     </message>
@@ -360,7 +396,7 @@
         <translation>No file manager to show the storage folder: %1</translation>
     </message>
     <message>
-        <location line="+173"/>
+        <location line="+190"/>
         <source>%1 gibt es nicht</source>
         <translation>%1 does not exist</translation>
     </message>

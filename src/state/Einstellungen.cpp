@@ -34,6 +34,9 @@ std::optional<double> alsDouble(const QVariant& v) {
 
 const QString geometrieSchluessel = QStringLiteral("fenster/geometrie");
 const QString zustandSchluessel = QStringLiteral("fenster/zustand");
+const QString zuletztSchluessel = QStringLiteral("zuletzt");
+const QString pfadSchluessel = QStringLiteral("pfad");
+const QString dialogSchluessel = QStringLiteral("dialog/ordner");
 
 } // namespace
 
@@ -90,6 +93,40 @@ QByteArray Einstellungen::fensterzustand() const {
 void Einstellungen::fensterSpeichern(const QByteArray& geometrie, const QByteArray& zustand) {
     _speicher->setValue(geometrieSchluessel, geometrie);
     _speicher->setValue(zustandSchluessel, zustand);
+}
+
+QStringList Einstellungen::zuletzt() const {
+    // An array, so that commas and quotes in a path mean nothing to the INI text.
+    QStringList pfade;
+    const int anzahl = _speicher->beginReadArray(zuletztSchluessel);
+    for (int i = 0; i < anzahl; ++i) {
+        _speicher->setArrayIndex(i);
+        const QString pfad = _speicher->value(pfadSchluessel).toString();
+        if (!pfad.isEmpty()) {
+            pfade.append(pfad);
+        }
+    }
+    _speicher->endArray();
+    return pfade;
+}
+
+void Einstellungen::zuletztSpeichern(const QStringList& pfade) {
+    // Without the old entries first, a shorter list would leave the tail of a longer one.
+    _speicher->remove(zuletztSchluessel);
+    _speicher->beginWriteArray(zuletztSchluessel, static_cast<int>(pfade.size()));
+    for (int i = 0; i < pfade.size(); ++i) {
+        _speicher->setArrayIndex(i);
+        _speicher->setValue(pfadSchluessel, pfade.at(i));
+    }
+    _speicher->endArray();
+}
+
+QString Einstellungen::dialogordner() const {
+    return _speicher->value(dialogSchluessel).toString();
+}
+
+void Einstellungen::dialogordnerSpeichern(const QString& ordner) {
+    _speicher->setValue(dialogSchluessel, ordner);
 }
 
 } // namespace glimmwarte

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -42,6 +43,13 @@ public:
     QByteArray fenstergeometrie() const;
     QByteArray fensterzustand() const;
     void fensterSpeichern(const QByteArray& geometrie, const QByteArray& zustand);
+
+    /// The recordings opened last, newest first.
+    QStringList zuletzt() const;
+    void zuletztSpeichern(const QStringList& pfade);
+    /// The folder of the recording last chosen in the open dialog; empty before the first.
+    QString dialogordner() const;
+    void dialogordnerSpeichern(const QString& ordner);
 
     QSettings& speicher() { return *_speicher; }
 

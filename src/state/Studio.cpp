@@ -47,7 +47,7 @@ Studio::Studio(StudioTeile teile, QObject* parent)
       _kamera(teile.kamera ? std::move(teile.kamera)
                            : [] { return std::shared_ptr<Bildquelle>(std::make_shared<KameraQuelle>()); }),
       _einstellungen(_testmodus), _gespeichert(_einstellungen.lesen()),
-      _ablage(_umgebung, _testmodus, _wanduhr) {
+      _ablage(_umgebung, _testmodus, _wanduhr), _zuletzt(_einstellungen.zuletzt().mid(0, zuletztAnzahl)) {
     _verarbeiter = Verarbeiter::erzeugen(
         _posten, [woerter = _bildwoerter](std::string_view wort) { return woerter->nachschlagen(wort); });
     auto ausgabe = teile.tonausgabe ? std::move(teile.tonausgabe) : std::make_unique<PortAudioAusgabe>();
@@ -201,10 +201,12 @@ void Studio::tonAnhalten() {
     tonAbwarten();
 }
 
-void Studio::starten() {
+void Studio::starten(const QString& datei) {
     const auto it = _umgebung.find(QStringLiteral("GLIMMWARTE_QUELLE"));
     const bool spielt =
-        it != _umgebung.end() && quelleWechseln(std::make_shared<DateiQuelle>(alsPfad(it->second)));
+        !datei.isEmpty()
+            ? oeffnen(datei)
+            : it != _umgebung.end() && quelleWechseln(std::make_shared<DateiQuelle>(alsPfad(it->second)));
     if (!spielt && _testmodus) {
         zustandSetzen(QuellenZustand::keineKamera());
     } else if (!spielt) {
@@ -224,6 +226,21 @@ bool Studio::quelleWechseln(std::shared_ptr<DateiQuelle> datei) {
     }
     quelleEinsetzen(std::move(datei), true);
     return true;
+}
+
+bool Studio::oeffnen(const QString& pfad) {
+    const QString voll = QFileInfo(pfad).absoluteFilePath();
+    QStringList liste = _zuletzt;
+    liste.removeAll(voll);
+    const bool spielt = quelleWechseln(std::make_shared<DateiQuelle>(alsPfad(voll)));
+    if (spielt) {
+        liste.prepend(voll);
+    } else if (QFileInfo::exists(voll)) {
+        // Unreadable or broken now, perhaps not for long: it keeps its place.
+        return false;
+    }
+    zuletztSetzen(liste.mid(0, zuletztAnzahl));
+    return spielt;
 }
 
 QString Studio::dateifehlerText(const std::filesystem::path& pfad, const Dateifehler& fehler) {
@@ -444,6 +461,15 @@ void Studio::zustandSetzen(const QuellenZustand& z) {
 void Studio::letzteDateiSetzen(const QString& pfad) {
     _letzteDatei = pfad;
     emit letzteDateiGeaendert();
+}
+
+void Studio::zuletztSetzen(QStringList liste) {
+    if (liste == _zuletzt) {
+        return;
+    }
+    _zuletzt = std::move(liste);
+    _einstellungen.zuletztSpeichern(_zuletzt);
+    emit zuletztGeaendert();
 }
 
 void Studio::aufnahmeSeitSetzen(const QDateTime& seit) {

@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <filesystem>
@@ -82,8 +83,12 @@ class Studio : public QObject {
     Q_PROPERTY(QString letzteDatei READ letzteDatei NOTIFY letzteDateiGeaendert)
     /// Null until the first message; never cleared afterwards.
     Q_PROPERTY(QString meldung READ meldung NOTIFY meldungGeaendert)
+    /// The recordings the user opened last, newest first, at most `zuletztAnzahl`; persisted.
+    Q_PROPERTY(QStringList zuletzt READ zuletzt NOTIFY zuletztGeaendert)
 
 public:
+    static constexpr int zuletztAnzahl = 5;
+
     /// Reads the settings, creates the pipeline and the tone generator and hands the pipeline its
     /// first display settings. Starts no source and no timer.
     explicit Studio(StudioTeile teile = {}, QObject* parent = nullptr);
@@ -109,6 +114,7 @@ public:
     QDateTime wandzeit() const { return _wanduhr(); }
     QString letzteDatei() const { return _letzteDatei; }
     QString meldung() const { return _meldung; }
+    QStringList zuletzt() const { return _zuletzt; }
 
     void paletteSetzen(Palette p);
     void streckenSetzen(bool an);
@@ -139,14 +145,18 @@ public:
     Einstellungen& einstellungen() { return _einstellungen; }
     const Ablage& ablage() const { return _ablage; }
 
-    /// Chooses and starts the first source (the recording in `GLIMMWARTE_QUELLE`, none in test
-    /// mode, else the camera) and starts the readout timer. A recording that cannot be played is
-    /// named in `meldung`, and the start goes on as without it.
-    void starten();
+    /// Chooses and starts the first source (the recording `datei` the user named, as `oeffnen`
+    /// does; without one the recording in `GLIMMWARTE_QUELLE`, none in test mode, else the camera)
+    /// and starts the readout timer. A recording that cannot be played is named in `meldung`, and
+    /// the start goes on as without any.
+    void starten(const QString& datei = {});
     /// Checks the recording first: one that cannot be played is named in `meldung` with the reason
     /// and the current source plays on. Otherwise stops the current source, then starts `datei`.
     /// Gives whether it switched.
     bool quelleWechseln(std::shared_ptr<DateiQuelle> datei);
+    /// Plays a recording the user chose, as `quelleWechseln` does, and puts it first in `zuletzt`;
+    /// a file that is gone leaves the list. Gives whether it plays.
+    bool oeffnen(const QString& pfad);
     /// Back to the live camera; does nothing in test mode.
     void zurKamera();
 
@@ -195,6 +205,7 @@ signals:
     void aufnahmeSeitGeaendert();
     void letzteDateiGeaendert();
     void meldungGeaendert();
+    void zuletztGeaendert();
 
 private:
     /// A stopped recording until its completion reached the main thread.
@@ -219,6 +230,7 @@ private:
     void tonAnhalten();
     void zustandSetzen(const QuellenZustand& z);
     void letzteDateiSetzen(const QString& pfad);
+    void zuletztSetzen(QStringList liste);
     void aufnahmeSeitSetzen(const QDateTime& seit);
     void aufnahmeBeendet(Aufnahme* aufnahme, const std::filesystem::path& video, std::int64_t bilder,
                          const std::optional<std::string>& fehler);
@@ -247,6 +259,7 @@ private:
     QDateTime _aufnahmeSeit;
     QString _letzteDatei;
     QString _meldung;
+    QStringList _zuletzt;
 
     const std::shared_ptr<const Bildwoerter> _bildwoerter = std::make_shared<const Bildwoerter>();
     std::shared_ptr<Verarbeiter> _verarbeiter;

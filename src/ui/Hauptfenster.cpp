@@ -1,21 +1,80 @@
 #include "ui/Hauptfenster.h"
 
-#include "sources/DateiQuelle.h"
 #include "state/Studio.h"
 #include "ui/Aktualisierung.h"
 #include "ui/Befehle.h"
 #include "ui/Hauptansicht.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QDateTime>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace glimmwarte {
+
+namespace {
+
+/// The first local `.yuyv` among what is dragged; empty when there is none.
+QString rohaufnahmeIn(const QMimeData* daten) {
+    if (!daten || !daten->hasUrls()) {
+        return {};
+    }
+    for (const QUrl& url : daten->urls()) {
+        if (url.isLocalFile() &&
+            QFileInfo(url.toLocalFile()).suffix().compare(QLatin1String("yuyv"), Qt::CaseInsensitive) == 0) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
+/// Qt's own dialog sizes its columns for short English words and opens about 620 pixels wide,
+/// which cut the name of a recording and the German size, type and date. Each column gets room
+/// for what a folder of recordings shows, and the dialog for all of them. A native dialog has no
+/// such list and keeps its own size.
+void spaltenEinrichten(QFileDialog& wahl) {
+    auto* liste = wahl.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!liste) {
+        return;
+    }
+    const QFontMetrics masse(liste->font());
+    const int luft = masse.horizontalAdvance(QStringLiteral("MMM"));
+    const QString muster[] = {
+        QStringLiteral("Glimmwarte_Video_2027-12-31_23-59-59_10.yuyv"),
+        QStringLiteral("999,9 MiB"),
+        QStringLiteral("Rohaufnahme einer Wärmebildkamera"),
+        QLocale().toString(QDateTime(QDate(2027, 12, 31), QTime(23, 59, 59)), QLocale::ShortFormat),
+    };
+    QHeaderView* kopf = liste->header();
+    int summe = liste->iconSize().width();
+    for (int spalte = 0; spalte < kopf->count() && spalte < 4; ++spalte) {
+        const int breite =
+            std::max(masse.horizontalAdvance(muster[spalte]),
+                     masse.horizontalAdvance(kopf->model()->headerData(spalte, Qt::Horizontal).toString())) +
+            luft;
+        kopf->resizeSection(spalte, breite);
+        summe += breite;
+    }
+    const int seitenleiste = masse.horizontalAdvance(QStringLiteral("Computer")) * 2;
+    wahl.resize(std::max(wahl.width(), summe + seitenleiste + luft * 2),
+                std::max(wahl.height(), masse.height() * 28));
+}
+
+} // namespace
 
 Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
     : QMainWindow(parent), _studio(studio), _befehle(new Befehle(studio, this)),
@@ -25,6 +84,7 @@ Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
     // The minimum belongs to the content (the picture never shrinks below 512 × 384), so that it
     // grows by the waterfall's height while that is shown.
     setCentralWidget(_ansicht);
+    setAcceptDrops(true);
 
     Befehle& b = *_befehle;
     _leiste->setObjectName(QStringLiteral("werkzeugleiste"));
@@ -37,6 +97,11 @@ Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
 
     QMenu* datei = menuBar()->addMenu(tr("Datei"));
     datei->addAction(b.rohaufnahmeOeffnen);
+    _zuletzt = datei->addMenu(tr("Zuletzt geöffnet"));
+    _zuletzt->setObjectName(QStringLiteral("zuletzt"));
+    _zuletzt->setToolTipsVisible(true);
+    zuletztZeigen();
+    connect(&studio, &Studio::zuletztGeaendert, this, &Hauptfenster::zuletztZeigen);
     datei->addAction(b.ablageZeigen);
     datei->addSeparator();
     datei->addAction(b.beenden);
@@ -90,18 +155,61 @@ void Hauptfenster::aufnahmeZeigen() {
     }
 }
 
+void Hauptfenster::zuletztZeigen() {
+    // Not clear(): the list changes while one of its items is being triggered.
+    for (QAction* alt : _zuletzt->actions()) {
+        _zuletzt->removeAction(alt);
+        alt->deleteLater();
+    }
+    const QStringList pfade = _studio.zuletzt();
+    _zuletzt->setEnabled(!pfade.isEmpty());
+    for (int i = 0; i < pfade.size(); ++i) {
+        const QString pfad = pfade.at(i);
+        QString name = QFileInfo(pfad).fileName();
+        name.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* eintrag = _zuletzt->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        eintrag->setToolTip(QDir::toNativeSeparators(pfad));
+        connect(eintrag, &QAction::triggered, this, [this, pfad] { _studio.oeffnen(pfad); });
+    }
+}
+
 void Hauptfenster::rohaufnahmeWaehlen() {
-    QFileDialog wahl(this, tr("Rohaufnahme von Glimmwarte (.yuyv) wählen"), _studio.ordner());
+    const QString zuletzt = _studio.einstellungen().dialogordner();
+    QFileDialog wahl(this, tr("Rohaufnahme von Glimmwarte (.yuyv) wählen"),
+                     QFileInfo(zuletzt).isDir() ? zuletzt : _studio.ordner());
     wahl.setObjectName(QStringLiteral("rohaufnahmeWahl"));
     wahl.setFileMode(QFileDialog::ExistingFile);
     wahl.setAcceptMode(QFileDialog::AcceptOpen);
     wahl.setNameFilter(tr("Rohaufnahme (*.yuyv)"));
+    spaltenEinrichten(wahl);
     if (wahl.exec() != QDialog::Accepted || wahl.selectedFiles().isEmpty()) {
         return;
     }
     const QString pfad = wahl.selectedFiles().first();
-    _studio.quelleWechseln(
-        std::make_shared<DateiQuelle>(std::filesystem::path(QFile::encodeName(pfad).toStdString())));
+    _studio.einstellungen().dialogordnerSpeichern(QFileInfo(pfad).absolutePath());
+    _studio.oeffnen(pfad);
+}
+
+void Hauptfenster::hervorholen() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Hauptfenster::dragEnterEvent(QDragEnterEvent* ereignis) {
+    if (!rohaufnahmeIn(ereignis->mimeData()).isEmpty()) {
+        ereignis->acceptProposedAction();
+    }
+}
+
+void Hauptfenster::dropEvent(QDropEvent* ereignis) {
+    const QString pfad = rohaufnahmeIn(ereignis->mimeData());
+    if (pfad.isEmpty()) {
+        return;
+    }
+    ereignis->acceptProposedAction();
+    _studio.oeffnen(pfad);
 }
 
 } // namespace glimmwarte

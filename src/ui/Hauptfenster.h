@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class QMenu;
 class QToolBar;
 
 namespace glimmwarte {
@@ -12,7 +13,7 @@ class Studio;
 
 /// The single window "Glimmwarte": the main view, the toolbar with photo, video and folder, and
 /// the menus "Datei", "Aufnahme" and "Hilfe", all on the same commands. It opens where and as
-/// large as it was left, 1100 × 640 the first time.
+/// large as it was left, 1100 × 640 the first time. A `.yuyv` dropped on it plays.
 class Hauptfenster : public QMainWindow {
     Q_OBJECT
 
@@ -22,20 +23,32 @@ public:
     Befehle& befehle() const { return *_befehle; }
     Hauptansicht* ansicht() const { return _ansicht; }
     QToolBar* werkzeugleiste() const { return _leiste; }
+    /// "Zuletzt geöffnet" in the Datei menu: the studio's recent recordings.
+    QMenu* zuletztMenue() const { return _zuletzt; }
 
     /// Stores the window's geometry and its bars' state for the next start.
     void geometrieSichern();
 
-    /// Asks for a raw recording in the output folder and plays it; cancelling changes nothing.
+    /// Asks for a raw recording and plays it; cancelling changes nothing. The dialog opens in the
+    /// folder of the recording last chosen in it, the output folder the first time.
     void rohaufnahmeWaehlen();
+
+    /// Brings the window to the front, out of the task bar if it was minimised.
+    void hervorholen();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* ereignis) override;
+    void dropEvent(QDropEvent* ereignis) override;
 
 private:
     void aufnahmeZeigen();
+    void zuletztZeigen();
 
     Studio& _studio;
     Befehle* _befehle;
     Hauptansicht* _ansicht;
     QToolBar* _leiste;
+    QMenu* _zuletzt = nullptr;
 };
 
 } // namespace glimmwarte

@@ -3,9 +3,12 @@
 #include "state/Studio.h"
 #include "ui/Aktualisierung.h"
 #include "ui/Beendensignale.h"
+#include "ui/Einzelfenster.h"
 #include "ui/Hauptfenster.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
@@ -14,6 +17,7 @@
 #include <QTranslator>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 namespace glimmwarte::Start {
@@ -43,7 +47,43 @@ void beimExit() {
     }
 }
 
+void ausgeben(const QString& text, std::FILE* ziel) {
+    std::fputs(text.toLocal8Bit().constData(), ziel);
+}
+
 } // namespace
+
+Aufruf aufrufLesen(const QStringList& argumente) {
+    QCommandLineParser leser;
+    leser.setApplicationDescription(
+        QCoreApplication::translate("Start", "Zeigt das Live-Bild einer HIKMICRO-USB-Wärmebildkamera."));
+    const QCommandLineOption hilfe = leser.addHelpOption();
+    const QCommandLineOption version = leser.addVersionOption();
+    leser.addPositionalArgument(
+        QStringLiteral("DATEI"),
+        QCoreApplication::translate("Start",
+                                    "eine Rohaufnahme (.yuyv), die anstelle der Kamera abgespielt wird; "
+                                    "läuft Glimmwarte schon, spielt das offene Fenster sie ab"),
+        QStringLiteral("[DATEI]"));
+    Aufruf aufruf;
+    if (!leser.parse(argumente)) {
+        aufruf.ende = 2;
+        aufruf.text = leser.errorText() + QLatin1Char('\n');
+    } else if (leser.isSet(hilfe)) {
+        aufruf.ende = 0;
+        aufruf.text = leser.helpText();
+    } else if (leser.isSet(version)) {
+        aufruf.ende = 0;
+        aufruf.text = QStringLiteral("glimmwarte " GLIMMWARTE_VERSION "\n");
+    } else if (const QStringList dateien = leser.positionalArguments(); dateien.size() > 1) {
+        aufruf.ende = 2;
+        aufruf.text =
+            QCoreApplication::translate("Start", "Nur eine Rohaufnahme auf einmal") + QLatin1Char('\n');
+    } else if (dateien.size() == 1 && !dateien.first().isEmpty()) {
+        aufruf.datei = QFileInfo(dateien.first()).absoluteFilePath();
+    }
+    return aufruf;
+}
 
 QString sprachenLaden(QApplication& app, const QStringList& sprachen) {
     const bool englisch = !sprachen.isEmpty() && sprachen.first().left(2) == QLatin1String("en");
@@ -71,6 +111,23 @@ int ausfuehren(int argc, char** argv) {
         QIcon::fromTheme(QStringLiteral(GLIMMWARTE_APP_ID), QIcon(QStringLiteral(":/symbole/glimmwarte"))));
     sprachenLaden(app, QLocale::system().uiLanguages());
 
+    const Aufruf aufruf = aufrufLesen(QApplication::arguments());
+    if (aufruf.ende) {
+        ausgeben(aufruf.text, *aufruf.ende == 0 ? stdout : stderr);
+        return *aufruf.ende;
+    }
+    // Before anything of the studio: a start that hands over touches neither settings nor camera.
+    Einzelfenster einzel(Einzelfenster::standardOrt(Testumgebung::aktiv()));
+    switch (einzel.anmelden(aufruf.datei)) {
+    case Einzelfenster::Rolle::uebergeben:
+        return 0;
+    case Einzelfenster::Rolle::gescheitert:
+        ausgeben(einzel.fehler() + QLatin1Char('\n'), stderr);
+        return 1;
+    case Einzelfenster::Rolle::erstes:
+        break;
+    }
+
     // Windows are not restored from an earlier run.
     const auto nieNeustarten = [](QSessionManager& sitzung) {
         sitzung.setRestartHint(QSessionManager::RestartNever);
@@ -86,6 +143,12 @@ int ausfuehren(int argc, char** argv) {
     Hauptfenster fenster(studio);
     Beendensignale signale;
     QObject::connect(&signale, &Beendensignale::empfangen, &app, &QCoreApplication::quit);
+    QObject::connect(&einzel, &Einzelfenster::verlangt, &fenster, [&fenster, &studio](const QString& datei) {
+        fenster.hervorholen();
+        if (!datei.isEmpty()) {
+            studio.oeffnen(datei);
+        }
+    });
 
     // Whoever quits, the window is gone before the recording is finished.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&] {
@@ -100,11 +163,12 @@ int ausfuehren(int argc, char** argv) {
         ~Freigabe() { zuBeenden = nullptr; }
     } freigabe;
     fenster.show();
-    QTimer::singleShot(0, &fenster, [&studio] {
+    QTimer::singleShot(0, &fenster, [&studio, &einzel, datei = aufruf.datei] {
         // Late, so that it runs before the destructors of what Qt set up until now.
         std::atexit(beimExit);
         zuBeenden = &studio;
-        studio.starten();
+        studio.starten(datei);
+        einzel.bereit();
     });
     return QApplication::exec();
 }

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class QApplication;
 
 namespace glimmwarte {
@@ -10,8 +12,22 @@ namespace glimmwarte {
 /// window and the way out.
 namespace Start {
 
-/// Runs Glimmwarte until it quits; gives the exit status.
+/// Runs Glimmwarte until it quits; gives the exit status. A start while another window runs hands
+/// that window its recording and ends with 0.
 int ausfuehren(int argc, char** argv);
+
+/// What the command line asks for.
+struct Aufruf {
+    /// The recording to play, as an absolute path; empty when none is named.
+    QString datei;
+    /// Set when the program ends at once with this status, after printing `text`: the help or the
+    /// version on standard output, a mistake on standard error.
+    std::optional<int> ende;
+    QString text;
+};
+
+/// Reads the command line as QApplication leaves it (with Qt's own options taken out).
+Aufruf aufrufLesen(const QStringList& argumente);
 
 /// Loads the translations for the first of `sprachen`: English for an English first language,
 /// German (the source language, with Qt's own German texts for dialogs and key names) for every

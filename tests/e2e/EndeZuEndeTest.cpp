@@ -149,6 +149,39 @@ std::uintmax_t rohbilder(const std::filesystem::path& p) {
     return groesse(p) / rahmenBytes;
 }
 
+/// The whole frames of a recording, each as its bytes.
+std::set<std::string> rahmenVon(const std::filesystem::path& p) {
+    const std::string film = dateiLesen(p);
+    std::set<std::string> rahmen;
+    for (std::size_t anfang = 0; anfang + rahmenBytes <= film.size(); anfang += rahmenBytes) {
+        rahmen.insert(film.substr(anfang, rahmenBytes));
+    }
+    return rahmen;
+}
+
+/// Takes photos until one shows a frame of `aufnahme`, at most for `grenze`: the window plays it.
+bool zeigtBildAus(Sitzung& s, const std::filesystem::path& aufnahme, std::chrono::milliseconds grenze) {
+    const std::set<std::string> rahmen = rahmenVon(aufnahme);
+    return s.warteAuf(
+        [&] {
+            const auto vorher = s.ablage(".yuyv");
+            std::vector<std::filesystem::path> neu;
+            const bool fotografiert =
+                s.taste("ctrl+shift+f").isEmpty() &&
+                s.warteAuf(
+                    [&] {
+                        neu = s.ablage(".yuyv");
+                        std::erase_if(neu, [&](const auto& p) {
+                            return std::find(vorher.begin(), vorher.end(), p) != vorher.end();
+                        });
+                        return !neu.empty();
+                    },
+                    10s);
+            return fotografiert && rahmen.contains(dateiLesen(neu.front()));
+        },
+        grenze, 200ms);
+}
+
 void beendetOhneFehler(Sitzung& s) {
     ASSERT_TRUE(s.programm().warteAufEnde(60s)) << "glimmwarte endet nicht\n"
                                                 << liste(s) << "\n"
@@ -398,3 +431,43 @@ TEST_F(EndeZuEndeMitBloecken, SigkillWaehrendDerAufnahmeLaesstEineLesbareRohkopi
 }
 
 } // namespace
+
+TEST_F(EndeZuEnde, EinZweiterStartGibtSeineAufnahmeDemLaufendenFenster) {
+    Sitzung& s = *sitzung;
+    // Another scene: none of its frames is one of the demo's.
+    const auto zweite = s.aufnahme().parent_path() / "zweite.yuyv";
+    ASSERT_EQ(ausfuehren(GLIMMWARTE_SZENE,
+                         {"--saat", "7", "--bilder", "25", QString::fromStdString(zweite.string())},
+                         QProcessEnvironment::systemEnvironment(), 60s)
+                  .status,
+              0);
+    EXPECT_TRUE(std::filesystem::is_socket(s.anschluss())) << s.anschluss();
+
+    // Without a file the running window only comes to the front.
+    const Ausgabe zeigen = s.nochEinmal({});
+    EXPECT_EQ(zeigen.status, 0) << zeigen.text.toStdString();
+    ASSERT_TRUE(s.programm().laeuft()) << s.protokoll();
+
+    // Named relative to the second start's own folder, as a file manager or a shell gives it.
+    const Ausgabe abspielen = s.nochEinmal({"zweite.yuyv"});
+    EXPECT_EQ(abspielen.status, 0) << abspielen.text.toStdString();
+    ASSERT_TRUE(s.programm().laeuft()) << s.protokoll();
+    EXPECT_TRUE(zeigtBildAus(s, zweite, 30s)) << "das Fenster spielt zweite.yuyv nicht\n"
+                                              << liste(s) << "\n"
+                                              << s.protokoll();
+}
+
+TEST_F(EndeZuEnde, NachEinemAbsturzStartetDasNaechsteFensterTrotzDesLiegengebliebenenSockets) {
+    Sitzung& s = *sitzung;
+    ASSERT_EQ(::kill(static_cast<pid_t>(s.programm().pid()), SIGKILL), 0);
+    ASSERT_TRUE(s.programm().warteAufEnde(30s));
+    // What the dead window left: a socket nobody listens on.
+    ASSERT_TRUE(std::filesystem::is_socket(s.anschluss())) << s.anschluss();
+
+    const QString fehler = s.starten();
+    ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString() << "\n" << s.protokoll();
+    // And it listens again: a further start hands its file over and ends.
+    const Ausgabe abspielen = s.nochEinmal({QString::fromStdString(s.aufnahme().string())});
+    EXPECT_EQ(abspielen.status, 0) << abspielen.text.toStdString();
+    EXPECT_TRUE(s.programm().laeuft()) << s.protokoll();
+}

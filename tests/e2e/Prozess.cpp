@@ -50,9 +50,12 @@ qint64 Prozess::pid() const {
 }
 
 Ausgabe ausfuehren(const QString& programm, const QStringList& argumente, const QProcessEnvironment& umgebung,
-                   std::chrono::milliseconds grenze) {
+                   std::chrono::milliseconds grenze, const QString& ordner) {
     QProcess p;
     p.setProcessEnvironment(umgebung);
+    if (!ordner.isEmpty()) {
+        p.setWorkingDirectory(ordner);
+    }
     p.setStandardInputFile(QProcess::nullDevice());
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(programm, argumente);

@@ -45,9 +45,10 @@ struct Ausgabe {
     QByteArray text;
 };
 
-/// Runs a short helper to its end, at most `grenze` long (killed after that).
+/// Runs a short helper to its end, at most `grenze` long (killed after that), in `ordner` unless
+/// that is empty.
 Ausgabe ausfuehren(const QString& programm, const QStringList& argumente, const QProcessEnvironment& umgebung,
-                   std::chrono::milliseconds grenze);
+                   std::chrono::milliseconds grenze, const QString& ordner = {});
 
 /// Polls `bedingung` every `takt` until it holds; false after `grenze`.
 bool warteAuf(const std::function<bool()>& bedingung, std::chrono::milliseconds grenze,

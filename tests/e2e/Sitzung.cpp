@@ -54,11 +54,11 @@ Sitzung::Sitzung(const Aufnahmeschreiber& schreiben)
     _umgebung.insert("XDG_CONFIG_HOME", text(ordnerAnlegen(_ordner / "config")));
     _umgebung.insert("XDG_DATA_HOME", text(ordnerAnlegen(_ordner / "data")));
     _umgebung.insert("XDG_CACHE_HOME", text(ordnerAnlegen(_ordner / "cache")));
-    const auto laufzeit = ordnerAnlegen(_ordner / "laufzeit");
+    _laufzeit = ordnerAnlegen(_ordner / "laufzeit");
     // Qt refuses a runtime folder that others may read.
-    std::filesystem::permissions(laufzeit, std::filesystem::perms::owner_all,
+    std::filesystem::permissions(_laufzeit, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
-    _umgebung.insert("XDG_RUNTIME_DIR", text(laufzeit));
+    _umgebung.insert("XDG_RUNTIME_DIR", text(_laufzeit));
     _umgebung.insert("GLIMMWARTE_TEST", "1");
     _umgebung.insert("GLIMMWARTE_QUELLE", text(_aufnahme));
     _umgebung.insert("GLIMMWARTE_ORDNER", text(_ablage));
@@ -86,6 +86,15 @@ QString Sitzung::starten() {
         },
         30s, 150ms);
     return laufen ? QString() : QStringLiteral("im Fenster laufen keine Bilder");
+}
+
+Ausgabe Sitzung::nochEinmal(const QStringList& argumente) {
+    return ausfuehren(GLIMMWARTE_PROGRAMM, argumente, _umgebung, 60s, text(_aufnahme.parent_path()));
+}
+
+std::filesystem::path Sitzung::anschluss() const {
+    // Test mode has a socket of its own, as it has its own settings.
+    return _laufzeit / GLIMMWARTE_APP_ID ".test";
 }
 
 QString Sitzung::fensterFinden() {

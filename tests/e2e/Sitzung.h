@@ -43,6 +43,11 @@ public:
                   std::chrono::milliseconds takt = std::chrono::milliseconds(50));
 
     Prozess& programm() { return _programm; }
+    /// Starts the program once more beside the one running, with the same environment, in the
+    /// folder of the recording, and waits for its end; its error output goes to the test's own.
+    Ausgabe nochEinmal(const QStringList& argumente);
+    /// The socket the running window listens on, in the session's runtime folder.
+    std::filesystem::path anschluss() const;
     /// The files in the output folder, sorted by name.
     std::vector<std::filesystem::path> ablage() const;
     /// Those whose name ends with `endung`.
@@ -57,6 +62,7 @@ private:
 
     TempOrdner _ordner;
     std::filesystem::path _ablage;
+    std::filesystem::path _laufzeit;
     std::filesystem::path _aufnahme;
     std::filesystem::path _protokoll;
     QString _xdotool;

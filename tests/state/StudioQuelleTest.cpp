@@ -89,3 +89,66 @@ TEST(StudioQuelle, UnbrauchbareAufnahmeBeimStartLaesstDieKameraOderKeine) {
         }
     }
 }
+
+TEST(StudioQuelle, DieGenannteAufnahmeGehtVorGlimmwarteQuelle) {
+    Einstellungsordner einstellungen;
+    TempOrdner ordner;
+    aufnahmeSchreiben(ordner / "umgebung.yuyv", 2, [](int n) { return szenenRahmen(n); });
+    aufnahmeSchreiben(ordner / "genannt.yuyv", 2, [](int n) { return szenenRahmen(n); });
+    const Umgebung umgebung{{"GLIMMWARTE_QUELLE", qtext(ordner / "umgebung.yuyv")}, {"GLIMMWARTE_TEST", "1"}};
+    {
+        Aufbau a(umgebung);
+        a.studio->starten(qtext(ordner / "genannt.yuyv"));
+        EXPECT_TRUE(warteAuf([&] { return a.studio->zustand() == QuellenZustand::datei("genannt.yuyv"); }));
+        EXPECT_EQ(a.studio->zuletzt(), QStringList{qtext(ordner / "genannt.yuyv")});
+        a.studio->herunterfahren();
+    }
+    {
+        // One that cannot be played does not fall back on the variable: the start goes on as without any.
+        Aufbau a(umgebung);
+        a.studio->starten(qtext(ordner / "fehlt.yuyv"));
+        EXPECT_EQ(a.studio->meldung(), QString("fehlt.yuyv gibt es nicht"));
+        EXPECT_EQ(a.studio->quelle(), nullptr);
+        EXPECT_EQ(a.studio->zustand(), QuellenZustand::keineKamera());
+        a.studio->herunterfahren();
+    }
+}
+
+TEST(StudioQuelle, ZuletztGeoeffnetFuenfNeuesteZuerstUndGespeichert) {
+    Einstellungsordner einstellungen;
+    TempOrdner ordner;
+    QStringList pfade;
+    for (int i = 1; i <= 6; ++i) {
+        pfade << qtext(ordner / ("aufnahme" + std::to_string(i) + ".yuyv"));
+        aufnahmeSchreiben(pfade.back().toStdString(), 1, [](int n) { return szenenRahmen(n); });
+    }
+    // Outside test mode, whose store every start empties: the next launch reads the list.
+    {
+        Aufbau a;
+        Studio& s = *a.studio;
+        for (const QString& p : pfade) {
+            EXPECT_TRUE(s.oeffnen(p)) << p.toStdString();
+        }
+        // Opened again it moves to the front instead of standing twice.
+        EXPECT_TRUE(s.oeffnen(pfade[3]));
+        EXPECT_EQ(s.zuletzt(), (QStringList{pfade[3], pfade[5], pfade[4], pfade[2], pfade[1]}));
+        // Broken but there: it keeps its place, as it may be readable again.
+        std::filesystem::resize_file(pfade[2].toStdString(), 10);
+        EXPECT_FALSE(s.oeffnen(pfade[2]));
+        EXPECT_EQ(s.zuletzt().size(), 5);
+        s.herunterfahren();
+    }
+    {
+        Aufbau a;
+        Studio& s = *a.studio;
+        EXPECT_EQ(s.zuletzt(), (QStringList{pfade[3], pfade[5], pfade[4], pfade[2], pfade[1]}));
+        // A file that is gone leaves the list when chosen, with the studio's own message.
+        std::filesystem::remove(pfade[5].toStdString());
+        EXPECT_FALSE(s.oeffnen(pfade[5]));
+        EXPECT_EQ(s.meldung(), QString("aufnahme6.yuyv gibt es nicht"));
+        EXPECT_EQ(s.zuletzt(), (QStringList{pfade[3], pfade[4], pfade[2], pfade[1]}));
+        s.herunterfahren();
+    }
+    Aufbau danach;
+    EXPECT_EQ(danach.studio->zuletzt(), (QStringList{pfade[3], pfade[4], pfade[2], pfade[1]}));
+}
