@@ -174,8 +174,8 @@ public:
     /// One refresh of `werte`; the timer calls it every 0.25 s.
     void zahlenAuffrischen();
 
-    /// The way out: tone off, a running recording finished (waiting until its file is complete,
-    /// however long that takes), then the source stopped.
+    /// The way out: the photos taken written, tone off, a running recording finished (waiting
+    /// until its file is complete, however long that takes), then the source stopped.
     void herunterfahren();
 
     /// Waits until the tone's output has started or stopped as last asked; a refusal reaches the
