@@ -1,5 +1,5 @@
 // The main thread of the real window with every tool on, outside test mode (so the heat tone opens
-// PortAudio): how late a 10 ms timer fires while the user takes a photo, stops and starts a
+// PortAudio): how late a 1 ms timer fires while the user takes a photo, stops and starts a
 // recording and switches the source (the longest stall and what caused it), and how resident
 // memory grows over a long run.
 //
@@ -102,19 +102,22 @@ std::string demo(const test::TempOrdner& ordner, const std::string& name, std::u
     return pfad.string();
 }
 
-/// Ticks of a precise 10 ms timer on the main thread; each tick's lateness is the time since the
-/// previous one beyond the interval, i.e. how long the thread was busy with something else.
+/// Ticks of a precise 1 ms timer on the main thread; each tick's lateness is the time since the
+/// previous one beyond the interval, i.e. how long the thread was busy with something else. The
+/// short interval keeps a stall from hiding in the wait for the next tick.
 class Takt {
 public:
+    static constexpr int intervallMs = 1;
+
     struct Luecke {
         Zeit::time_point von;
         Zeit::time_point bis;
-        double spaetMs() const { return std::max(0.0, ms(bis - von) - 10.0); }
+        double spaetMs() const { return std::max(0.0, ms(bis - von) - intervallMs); }
     };
 
     Takt() {
         _timer.setTimerType(Qt::PreciseTimer);
-        _timer.setInterval(10);
+        _timer.setInterval(intervallMs);
         QObject::connect(&_timer, &QTimer::timeout, [this] {
             const Zeit::time_point jetzt = Zeit::now();
             if (_messen) {

@@ -94,8 +94,7 @@ std::optional<Zeichner::FotoDaten> Zeichner::fotoDaten(const Anzeigebild& anzeig
     QBuffer puffer(&daten.png);
     puffer.open(QIODevice::WriteOnly);
     QImageWriter schreiber(&puffer, "png");
-    // zlib level 1: a photo is saved on the main thread, where the default level costs some 45 ms
-    // and this one about 25, for a file half again as large.
+    // zlib level 1: some 25 ms instead of the default level's 45, for a file half again as large.
     schreiber.setQuality(80);
     if (!schreiber.write(bitmap)) {
         return std::nullopt;

@@ -85,6 +85,7 @@ std::optional<FotoDaten> fotoDaten(const Anzeigebild& anzeige, const HikBild& bi
 /// facts behind it) and .yuyv (the frame's raw bytes). Each is written beside its name and
 /// published by rename once all three are written, the PNG last; on a failure none is left, so a
 /// crash or a full disk leaves no half file under a final name. Gives the PNG's absolute path.
+/// Thread-safe, like `gross`.
 Ergebnis<QString, FotoFehler> fotoSichern(const Anzeigebild& anzeige, const HikBild& bild,
                                           const Darstellung& d, const QString& ordner, const QString& name);
 

@@ -33,15 +33,17 @@ QString Ablage::ordner() const {
     return _pfad;
 }
 
-QString Ablage::freierName(const QString& ordner, const QString& art, const QStringList& endungen) const {
+QString Ablage::freierName(const QString& ordner, const QString& art, const QStringList& endungen,
+                           const QSet<QString>& vergeben) const {
     const QDir ablage(ordner);
     const QString basis = QStringLiteral("Glimmwarte_") + art + QLatin1Char('_') +
                           _wanduhr().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
     for (int n = 1;; ++n) {
         const QString name = n == 1 ? basis : basis + QLatin1Char('_') + QString::number(n);
-        const bool frei = std::none_of(endungen.begin(), endungen.end(), [&](const QString& endung) {
-            return QFileInfo::exists(ablage.filePath(name + QLatin1Char('.') + endung));
-        });
+        const bool frei = !vergeben.contains(name) &&
+                          std::none_of(endungen.begin(), endungen.end(), [&](const QString& endung) {
+                              return QFileInfo::exists(ablage.filePath(name + QLatin1Char('.') + endung));
+                          });
         if (frei) {
             return name;
         }

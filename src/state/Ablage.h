@@ -3,6 +3,7 @@
 #include "state/Testumgebung.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +21,10 @@ public:
     /// The folder, created on every read (a failure shows at the next write).
     QString ordner() const;
     /// "Glimmwarte_<art>_<date and time>", with "_2", "_3", … when a file of that name with one of
-    /// `endungen` already exists in `ordner`.
-    QString freierName(const QString& ordner, const QString& art, const QStringList& endungen) const;
+    /// `endungen` already exists in `ordner`, or the name is one of `vergeben` (handed out for
+    /// files not written yet).
+    QString freierName(const QString& ordner, const QString& art, const QStringList& endungen,
+                       const QSet<QString>& vergeben = {}) const;
     /// Removes what a recording killed while it copied its video into the final form left in
     /// `ordner`: a hidden ".Glimmwarte_Video_….mp4.XXXXXX" beside its video, unchanged for a
     /// minute, so that a copy another instance is still making stays.

@@ -62,6 +62,8 @@ Studio::Studio(StudioTeile teile, QObject* parent)
 }
 
 Studio::~Studio() {
+    // A photo already taken is written whole; its message has nobody left to reach.
+    _fotoSchlange.sync([] {});
     if (_quelle) {
         _quelle->stoppen();
     }
@@ -290,23 +292,37 @@ void Studio::zurKamera() {
 
 std::optional<QString> Studio::foto() {
     // Frame, picture and settings of one run, so that a change since cannot mismatch them.
-    const auto lauf = _verarbeiter->veroeffentlichung();
+    auto lauf = _verarbeiter->veroeffentlichung();
     if (!lauf) {
         melden(tr("Noch kein Bild"));
         return std::nullopt;
     }
     const QString ablage = ordner();
-    const QString name =
-        _ablage.freierName(ablage, QStringLiteral("Foto"),
-                           {QStringLiteral("png"), QStringLiteral("json"), QStringLiteral("yuyv")});
-    const auto ergebnis = Zeichner::fotoSichern(lauf->anzeige, lauf->bild, lauf->darstellung, ablage, name);
+    // Reserved here, in the order the photos were taken, since their files appear only later.
+    const QString name = _ablage.freierName(
+        ablage, QStringLiteral("Foto"),
+        {QStringLiteral("png"), QStringLiteral("json"), QStringLiteral("yuyv")}, _fotoNamen);
+    _fotoNamen.insert(name);
+    QPointer<Studio> selbst(this);
+    _fotoSchlange.async([lauf = std::move(*lauf), ablage, name, selbst, posten = _posten] {
+        auto ergebnis = Zeichner::fotoSichern(lauf.anzeige, lauf.bild, lauf.darstellung, ablage, name);
+        posten([selbst, name, ergebnis = std::move(ergebnis)] {
+            if (Studio* studio = selbst.data()) {
+                studio->fotoGesichert(name, ergebnis);
+            }
+        });
+    });
+    return QFileInfo(QDir(ablage).filePath(name + QStringLiteral(".png"))).absoluteFilePath();
+}
+
+void Studio::fotoGesichert(const QString& name, const Ergebnis<QString, FotoFehler>& ergebnis) {
+    _fotoNamen.remove(name);
     if (!ergebnis) {
         melden(tr("Foto nicht gesichert: %1").arg(ergebnis.fehler().beschreibung));
-        return std::nullopt;
+        return;
     }
     letzteDateiSetzen(ergebnis.wert());
     melden(tr("Foto gesichert: %1").arg(QFileInfo(ergebnis.wert()).fileName()));
-    return ergebnis.wert();
 }
 
 void Studio::aufnahmeUmschalten() {
@@ -398,6 +414,7 @@ void Studio::aufnahmeBeendet(Aufnahme* aufnahme, const std::filesystem::path& vi
 }
 
 void Studio::herunterfahren() {
+    _fotoSchlange.sync([] {});
     tonAnhalten();
     aufnahmeStoppen();
     for (const Beendend& b : _beendend) {

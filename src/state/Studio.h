@@ -1,6 +1,8 @@
 #pragma once
 
 #include "frames/Punkt.h"
+#include "output/Ergebnis.h"
+#include "output/FotoFehler.h"
 #include "processing/Audioausgabe.h"
 #include "processing/Palette.h"
 #include "processing/Tonerzeuger.h"
@@ -19,6 +21,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -160,8 +163,12 @@ public:
     /// Back to the live camera; does nothing in test mode.
     void zurKamera();
 
-    /// Saves a photo of what the pipeline last produced; gives the PNG's path.
+    /// Saves a photo of what the pipeline last produced, drawn, encoded and written on a thread
+    /// of its own; gives the path its PNG will have. The message saying it was saved (or why not)
+    /// comes once its files are whole under their names.
     std::optional<QString> foto();
+    /// Photos taken whose message is still to come.
+    qsizetype fotosInArbeit() const { return _fotoNamen.size(); }
     void aufnahmeUmschalten();
     void aufnahmeStarten();
     /// Takes the recorder away from the pipeline and lets it finish in the background.
@@ -177,8 +184,8 @@ public:
     /// One refresh of `werte`; the timer calls it every 0.25 s.
     void zahlenAuffrischen();
 
-    /// The way out: tone off, a running recording finished (waiting until its file is complete,
-    /// however long that takes), then the source stopped.
+    /// The way out: the photos taken written, tone off, a running recording finished (waiting
+    /// until its file is complete, however long that takes), then the source stopped.
     void herunterfahren();
 
     /// Waits until the tone's output has started or stopped as last asked; a refusal reaches the
@@ -232,6 +239,7 @@ private:
     void letzteDateiSetzen(const QString& pfad);
     void zuletztSetzen(QStringList liste);
     void aufnahmeSeitSetzen(const QDateTime& seit);
+    void fotoGesichert(const QString& name, const Ergebnis<QString, FotoFehler>& ergebnis);
     void aufnahmeBeendet(Aufnahme* aufnahme, const std::filesystem::path& video, std::int64_t bilder,
                          const std::optional<std::string>& fehler);
 
@@ -272,6 +280,11 @@ private:
     std::unique_ptr<QTimer> _takt;
     std::optional<Punkt> _mausPunkt;
     Uhr::Zeitpunkt _zaehlerZeit;
+    /// Drawing and encoding a photo's PNG takes tens of milliseconds, which the window would feel.
+    Warteschlange _fotoSchlange{GLIMMWARTE_APP_ID ".foto"};
+    /// The base names of the photos being written, so that the next photo of the same second
+    /// takes another one.
+    QSet<QString> _fotoNamen;
     /// The running recording, also held by the pipeline while it feeds it.
     std::shared_ptr<Aufnahme> _aufnahme;
     std::vector<Beendend> _beendend;

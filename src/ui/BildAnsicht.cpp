@@ -6,13 +6,9 @@
 #include "processing/Verarbeiter.h"
 #include "ui/Farben.h"
 
-#include <QFont>
 #include <QFontMetricsF>
-#include <QList>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPalette>
-#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -47,39 +43,10 @@ constexpr double etikettAbstand = 20.7;
 constexpr double etikettHoehe = 18;
 constexpr double hinweisHoehe = 22;
 constexpr double hinweisRand = 10;
-/// The halo is this much wider than the stroke it lies under.
-constexpr double schattenZugabe = 1.5;
 
 /// Characters, not UTF-8 bytes: "wärmer" is 6.
 double zeichen(const std::string& text) {
     return static_cast<double>(QString::fromStdString(text).toUcs4().size());
-}
-
-/// `striche` are dash and gap lengths in pixels; Qt counts them in pen widths.
-QPen stift(const QColor& farbe, double breite, const std::vector<double>& striche = {}) {
-    QPen pen(farbe, breite, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    if (!striche.empty()) {
-        QList<qreal> muster;
-        for (const double s : striche) {
-            muster.append(s / breite);
-        }
-        pen.setDashPattern(muster);
-    }
-    return pen;
-}
-
-/// The same path first in a wider dark pen, so that strokes stay visible on a bright picture.
-void mitSchatten(QPainter& p, const QPainterPath& pfad, const QColor& farbe, double breite,
-                 const std::vector<double>& striche = {}) {
-    p.strokePath(pfad, stift(Farben::schatten, breite + schattenZugabe, striche));
-    p.strokePath(pfad, stift(farbe, breite, striche));
-}
-
-QFont pillenSchrift() {
-    QFont schrift;
-    schrift.setPixelSize(13);
-    schrift.setBold(true);
-    return schrift;
 }
 
 } // namespace
@@ -88,10 +55,8 @@ BildAnsicht::BildAnsicht(std::shared_ptr<Verarbeiter> verarbeiter, QWidget* pare
     : QWidget(parent), _empfaenger(std::make_shared<Empfaenger>(this)) {
     setObjectName(QStringLiteral("bild"));
     setMouseTracking(true);
-    setAutoFillBackground(true);
-    QPalette farben = palette();
-    farben.setColor(QPalette::Window, Qt::black);
-    setPalette(farben);
+    // The paint fills every pixel itself, black around the picture: nothing to clear before.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (verarbeiter) {
         verarbeiter->ansicht(_empfaenger);
     }
@@ -147,11 +112,7 @@ void BildAnsicht::berechnen() {
     const double oben = r.y() + r.height();
     _bildRechteck = lu.rechteck(links, unten, r.width(), r.height());
 
-    _warm.reset();
-    _kalt.reset();
-    _linie.reset();
-    _kreuz.reset();
-    _hinweis.reset();
+    _ueberlagerung = {};
     if (!_anzeige) {
         return;
     }
@@ -182,7 +143,7 @@ void BildAnsicht::berechnen() {
         const auto marke = [&](QPointF c, const QRectF& platz, const std::string& text, const QColor& farbe) {
             const double cx = c.x();
             const double cy = c.y();
-            Marke m;
+            Ueberlagerung::Marke m;
             m.mitte = lu.punkt(cx, cy);
             m.ring.addEllipse(lu.rechteck(cx - ringRadius, cy - ringRadius, 2 * ringRadius, 2 * ringRadius));
             m.ring.moveTo(lu.punkt(cx - 2 * ringRadius, cy));
@@ -193,8 +154,8 @@ void BildAnsicht::berechnen() {
                          QString::fromStdString(text), farbe};
             return m;
         };
-        _warm = marke(warm, plaetze[0], a.warmText, Farben::rot);
-        _kalt = marke(kalt, plaetze[1], a.kaltText, Farben::blau);
+        _ueberlagerung.warm = marke(warm, plaetze[0], a.warmText, Farben::rot);
+        _ueberlagerung.kalt = marke(kalt, plaetze[1], a.kaltText, Farben::blau);
     }
 
     if (a.linie) {
@@ -204,7 +165,7 @@ void BildAnsicht::berechnen() {
         pfad.moveTo(lu.punkt(von.x(), von.y()));
         pfad.lineTo(lu.punkt(bis.x(), bis.y()));
         pfad.addEllipse(lu.punkt(von.x(), von.y()), 3, 3);
-        _linie = pfad;
+        _ueberlagerung.linie = pfad;
     }
 
     if (a.fadenkreuz) {
@@ -220,31 +181,34 @@ void BildAnsicht::berechnen() {
         strich(cx + 3, cy, cx + 12, cy);
         strich(cx, cy - 12, cx, cy - 3);
         strich(cx, cy + 3, cx, cy + 12);
-        _kreuz = pfad;
+        _ueberlagerung.kreuz = pfad;
     }
 
     if (a.hinweis && !_verdeckt) {
         // As wide as the text in the font it is drawn in, with 10 pixels on either side.
         const QString text = QString::fromStdString(*a.hinweis);
-        const double b = QFontMetricsF(pillenSchrift()).horizontalAdvance(text) + 2 * hinweisRand;
+        const double b =
+            QFontMetricsF(Ueberlagerung::pillenSchrift()).horizontalAdvance(text) + 2 * hinweisRand;
         const double mx = (links + rechts) / 2;
         const double my = (unten + oben) / 2;
-        _hinweis = Pille{lu.rechteck(mx - b / 2, my - hinweisHoehe / 2, b, hinweisHoehe), text, Qt::white};
+        _ueberlagerung.hinweis = Ueberlagerung::Pille(
+            lu.rechteck(mx - b / 2, my - hinweisHoehe / 2, b, hinweisHoehe), text, Qt::white);
     }
 }
 
 std::optional<QPointF> BildAnsicht::ringMitte(bool warm) const {
-    const auto& m = warm ? _warm : _kalt;
+    const auto& m = warm ? _ueberlagerung.warm : _ueberlagerung.kalt;
     return m ? std::optional(m->mitte) : std::nullopt;
 }
 
 std::optional<QRectF> BildAnsicht::etikett(bool warm) const {
-    const auto& m = warm ? _warm : _kalt;
+    const auto& m = warm ? _ueberlagerung.warm : _ueberlagerung.kalt;
     return m ? std::optional(m->etikett.rechteck) : std::nullopt;
 }
 
 std::optional<QRectF> BildAnsicht::hinweisRechteck() const {
-    return _hinweis ? std::optional(_hinweis->rechteck) : std::nullopt;
+    const auto& h = _ueberlagerung.hinweis;
+    return h ? std::optional(h->rechteck) : std::nullopt;
 }
 
 std::optional<Punkt> BildAnsicht::bildpunkt(QPointF qtPunkt, bool klemmen) const {
@@ -321,34 +285,7 @@ void BildAnsicht::paintEvent(QPaintEvent* /*ereignis*/) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, _darstellung.glatt);
         p.drawImage(_bildRechteck, _bild);
     }
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-
-    if (_linie) {
-        mitSchatten(p, *_linie, Farben::gelb, 2, {6, 3});
-    }
-
-    p.setFont(pillenSchrift());
-    const auto pille = [&p](const Pille& pl) {
-        QPainterPath grund;
-        grund.addRoundedRect(pl.rechteck, 4, 4);
-        p.fillPath(grund, Farben::grund);
-        p.setPen(pl.farbe);
-        p.drawText(pl.rechteck, Qt::AlignCenter, pl.text);
-    };
-    for (const auto* m : {&_warm, &_kalt}) {
-        if (*m) {
-            mitSchatten(p, (*m)->ring, (*m)->etikett.farbe, 2);
-            pille((*m)->etikett);
-        }
-    }
-
-    if (_kreuz) {
-        mitSchatten(p, *_kreuz, Qt::white, 1.5);
-    }
-    if (_hinweis) {
-        pille(*_hinweis);
-    }
+    _ebene.malen(p, _ueberlagerung);
 }
 
 } // namespace glimmwarte

@@ -4,10 +4,10 @@
 #include "frames/Punkt.h"
 #include "processing/Anzeigebild.h"
 #include "processing/Darstellung.h"
+#include "ui/Ueberlagerung.h"
+#include "ui/UeberlagerungsEbene.h"
 
-#include <QColor>
 #include <QImage>
-#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -24,7 +24,8 @@ class Verarbeiter;
 
 /// The live picture with its overlays: the warm and cold markers, the profile line, the crosshair
 /// and a hint. Geometry is worked out bottom-left up, as in the annotated picture, and turned into
-/// the widget's coordinates once, when `zeigen` or a resize computes the overlays. Main thread only.
+/// the widget's coordinates once, when `zeigen` or a resize computes the overlays; they are drawn
+/// into a kept layer only when that geometry changed. Main thread only.
 class BildAnsicht : public QWidget {
 public:
     /// `verarbeiter` may be null; otherwise the view registers its receiver with it.
@@ -53,9 +54,12 @@ public:
     QRectF bildRechteck() const { return _bildRechteck; }
     std::optional<QPointF> ringMitte(bool warm) const;
     std::optional<QRectF> etikett(bool warm) const;
-    bool linieSichtbar() const { return _linie.has_value(); }
-    bool kreuzSichtbar() const { return _kreuz.has_value(); }
+    bool linieSichtbar() const { return _ueberlagerung.linie.has_value(); }
+    bool kreuzSichtbar() const { return _ueberlagerung.kreuz.has_value(); }
     std::optional<QRectF> hinweisRechteck() const;
+    const Ueberlagerung& ueberlagerung() const { return _ueberlagerung; }
+    /// How often the overlay's layer was drawn; for tests.
+    int ebenenZeichnungen() const { return _ebene.zeichnungen(); }
 
 protected:
     bool eventFilter(QObject* beobachtet, QEvent* ereignis) override;
@@ -69,18 +73,6 @@ protected:
 private:
     class Empfaenger;
 
-    /// A rounded label: its text centred on a dark ground.
-    struct Pille {
-        QRectF rechteck;
-        QString text;
-        QColor farbe;
-    };
-    struct Marke {
-        QPointF mitte;
-        QPainterPath ring;
-        Pille etikett;
-    };
-
     void berechnen();
     void verdecken(bool verdeckt);
     bool linieAktiv() const { return _anzeige && _anzeige->linie; }
@@ -92,11 +84,8 @@ private:
     QImage _bild;
 
     QRectF _bildRechteck;
-    std::optional<Marke> _warm;
-    std::optional<Marke> _kalt;
-    std::optional<QPainterPath> _linie;
-    std::optional<QPainterPath> _kreuz;
-    std::optional<Pille> _hinweis;
+    Ueberlagerung _ueberlagerung;
+    UeberlagerungsEbene _ebene;
 
     std::optional<Punkt> _ziehStart;
     /// A state hint lies over the picture.

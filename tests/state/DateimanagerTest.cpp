@@ -68,6 +68,7 @@ struct Aufbau2 {
             Umgebung{{"GLIMMWARTE_ORDNER", QString::fromStdString(ablage.string())}});
         a->studio->verarbeiter()->verarbeiten(szenenBild(0));
         foto = a->studio->foto().value_or(QString());
+        fotosAbwarten(*a->studio);
     }
     ~Aufbau2() { QDesktopServices::unsetUrlHandler("file"); }
 };

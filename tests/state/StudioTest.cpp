@@ -311,11 +311,13 @@ TEST(StudioFoto, VorDemErstenBildNichtsUndDanachJeFotoEigeneDateien) {
     EXPECT_TRUE(s.letzteDatei().isEmpty());
 
     s.verarbeiter()->verarbeiten(szenenBild(0));
+    // The second in the same second, before the first one's files were written.
     const auto erstes = s.foto();
     const auto zweites = s.foto();
     ASSERT_TRUE(erstes && zweites);
     EXPECT_EQ(QFileInfo(*erstes).fileName(), "Glimmwarte_Foto_2025-03-14_09-26-53.png");
     EXPECT_EQ(QFileInfo(*zweites).fileName(), "Glimmwarte_Foto_2025-03-14_09-26-53_2.png");
+    ASSERT_TRUE(fotosAbwarten(s));
     EXPECT_EQ(s.meldung(), "Foto gesichert: Glimmwarte_Foto_2025-03-14_09-26-53_2.png");
     EXPECT_EQ(s.letzteDatei(), *zweites);
     for (const char* endung : {".png", ".json", ".yuyv"}) {
@@ -341,6 +343,7 @@ TEST(StudioFoto, NachEinerDrehungOhneNeueBilderGiltDerLaufDerDasBildMachte) {
 
     const auto png = s.foto();
     ASSERT_TRUE(png);
+    ASSERT_TRUE(fotosAbwarten(s));
     const QImage bild(*png);
     EXPECT_EQ(bild.size(), QSize(1024, 768)) << "the 256 × 192 picture, not stretched into 768 × 1024";
     QFile datei(QString(*png).replace(".png", ".json"));
@@ -358,11 +361,38 @@ TEST(StudioFoto, FehlschlagWirdGemeldet) {
     std::ofstream(tmp / "belegt") << "x";
     Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", qtext(tmp / "belegt")}});
     a.studio->verarbeiter()->verarbeiten(szenenBild(0));
-    EXPECT_EQ(a.studio->foto(), std::nullopt);
+    // Known only once the writing thread tried.
+    ASSERT_TRUE(a.studio->foto());
+    ASSERT_TRUE(fotosAbwarten(*a.studio));
     EXPECT_TRUE(
         a.studio->meldung().startsWith("Foto nicht gesichert: Die Datei konnte nicht gesichert werden"))
         << a.studio->meldung().toStdString();
     EXPECT_TRUE(a.studio->letzteDatei().isEmpty());
+}
+
+TEST(StudioFoto, DieMeldungKommtErstWennDieDateienGanzSind) {
+    Einstellungsordner einstellungen;
+    TempOrdner ablage;
+    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", qtext(ablage.pfad())}});
+    Studio& s = *a.studio;
+    s.verarbeiter()->verarbeiten(szenenBild(0));
+    const auto png = s.foto();
+    ASSERT_TRUE(png);
+    EXPECT_NE(s.meldung().left(15), "Foto gesichert:");
+    // Each file as the message finds it: the PNG decodes, the side file parses, the frame is whole.
+    QStringList befund;
+    QObject::connect(&s, &Studio::meldungGeaendert, [&] {
+        const QString basis = QString(*png).chopped(4);
+        QFile json(basis + ".json");
+        befund << s.meldung() << QString::number(QImage(*png).width())
+               << QString::number(json.open(QIODevice::ReadOnly) &&
+                                  QJsonDocument::fromJson(json.readAll()).isObject())
+               << QString::number(QFileInfo(basis + ".yuyv").size());
+    });
+    ASSERT_TRUE(fotosAbwarten(s));
+    EXPECT_EQ(befund, QStringList({"Foto gesichert: " + QFileInfo(*png).fileName(), "1024", "1",
+                                   QString::number(szenenRahmen(0).size())}));
+    EXPECT_EQ(s.letzteDatei(), *png);
 }
 
 TEST(StudioOrdnerZeigen, OhneSitzungsbusOeffnetEsDenOrdner) {
@@ -380,6 +410,7 @@ TEST(StudioOrdnerZeigen, OhneSitzungsbusOeffnetEsDenOrdner) {
 
     a.studio->verarbeiter()->verarbeiten(szenenBild(0));
     ASSERT_TRUE(a.studio->foto());
+    ASSERT_TRUE(fotosAbwarten(*a.studio));
     a.studio->ordnerZeigen();
     ASSERT_EQ(oeffner.urls.size(), 2u);
     EXPECT_EQ(oeffner.urls[1], QUrl::fromLocalFile(qtext(ablage / "neu")));
@@ -396,6 +427,7 @@ TEST(StudioOrdnerZeigen, OhneDateimanagerSagtEsDieMeldung) {
     EXPECT_EQ(a.studio->meldung(), "Kein Dateimanager, der die Ablage zeigt: " + qtext(ablage.pfad()));
     a.studio->verarbeiter()->verarbeiten(szenenBild(0));
     ASSERT_TRUE(a.studio->foto());
+    ASSERT_TRUE(fotosAbwarten(*a.studio));
     a.studio->ordnerZeigen();
     EXPECT_EQ(a.studio->meldung(), "Kein Dateimanager, der die Ablage zeigt: " + qtext(ablage.pfad()));
 }

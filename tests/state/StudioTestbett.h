@@ -61,4 +61,9 @@ HikBild szenenBild(int n, bool ohneKennzeile = false);
 /// Runs the main thread's event loop until `bedingung` holds; false after `sekunden`.
 bool warteAuf(const std::function<bool()>& bedingung, int sekunden = 20);
 
+/// Runs the event loop until every photo taken has brought its message.
+inline bool fotosAbwarten(const Studio& studio) {
+    return warteAuf([&] { return studio.fotosInArbeit() == 0; });
+}
+
 } // namespace glimmwarte::test

@@ -120,6 +120,7 @@ private slots:
 
         studio().verarbeiter()->verarbeiten(szenenBild(0));
         QTest::keyClick(fenster.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(fotosAbwarten(studio()));
         QVERIFY(studio().meldung().startsWith("Foto gesichert: Glimmwarte_Foto_"));
 
         auto* videoKnopf =

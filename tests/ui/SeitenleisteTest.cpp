@@ -78,6 +78,7 @@ private slots:
         QVERIFY(b.studio().aufnahmeSeit().isValid());
         // The longest message: a file name that cannot wrap.
         QVERIFY(b.studio().foto());
+        QVERIFY(fotosAbwarten(b.studio()));
         Seitenleiste& s = b.seite();
         QStringList titel;
         for (int i = 0; i < s.layout()->count(); ++i) {

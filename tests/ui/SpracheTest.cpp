@@ -247,6 +247,7 @@ private slots:
 
         QFETCH(QString, fotoMeldung);
         QVERIFY(studio().foto());
+        QVERIFY(fotosAbwarten(studio()));
         QVERIFY2(studio().meldung().startsWith(fotoMeldung), qPrintable(studio().meldung()));
     }
 
@@ -278,6 +279,7 @@ private slots:
         stapelText(3);
         tonText(440.0f);
         studio().foto();
+        QVERIFY(fotosAbwarten(studio()));
 
         const QSet<Eintrag> gefragt = mithoerer.gefragt();
         QSet<QString> kontexte;
