@@ -396,7 +396,7 @@
         <translation>No file manager to show the storage folder: %1</translation>
     </message>
     <message>
-        <location line="+190"/>
+        <location line="+192"/>
         <source>%1 gibt es nicht</source>
         <translation>%1 does not exist</translation>
     </message>
@@ -427,7 +427,7 @@
         <translation>No picture yet</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+24"/>
         <source>Foto nicht gesichert: %1</source>
         <translation>Photo not saved: %1</translation>
     </message>
