@@ -22,6 +22,8 @@ struct Videoknoten {
     /// idVendor/idProduct; empty when neither is known.
     std::string hersteller;
     std::string produkt;
+    /// udev's ID_SERIAL_SHORT, else the USB parent's serial; empty when the device has none.
+    std::string seriennummer;
     /// udev has processed the node: its rules applied, its access rights and ID_* properties set.
     /// False for a node udev has not finished with yet, and for every node where udev does not run.
     bool initialisiert = true;

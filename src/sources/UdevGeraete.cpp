@@ -39,8 +39,9 @@ Videoknoten beschreiben(udev_device* geraet) {
     }
     k.hersteller = text(udev_device_get_property_value(geraet, "ID_VENDOR_ID"));
     k.produkt = text(udev_device_get_property_value(geraet, "ID_MODEL_ID"));
+    k.seriennummer = text(udev_device_get_property_value(geraet, "ID_SERIAL_SHORT"));
     k.initialisiert = udev_device_get_is_initialized(geraet) > 0;
-    if (k.hersteller.empty() || k.produkt.empty()) {
+    if (k.hersteller.empty() || k.produkt.empty() || k.seriennummer.empty()) {
         // Borrowed from `geraet`, not to be unreferenced. On remove the parent is already gone.
         if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(geraet, "usb", "usb_device")) {
             if (k.hersteller.empty()) {
@@ -48,6 +49,9 @@ Videoknoten beschreiben(udev_device* geraet) {
             }
             if (k.produkt.empty()) {
                 k.produkt = text(udev_device_get_sysattr_value(usb, "idProduct"));
+            }
+            if (k.seriennummer.empty()) {
+                k.seriennummer = text(udev_device_get_sysattr_value(usb, "serial"));
             }
         }
     }

@@ -56,8 +56,8 @@ pruefe_bilder() { # LOG MINDESTENS [LUECKEN]
 pruefe_kameras() {
   local u="$aus/kameras/udev-info.txt" j="$aus/kameras/kameras.json"
   if grep -qx "E: ID_VENDOR_ID=2bdf" "$u" && grep -qx "E: ID_MODEL_ID=0102" "$u" &&
-    grep -qx "E: ID_V4L_CAPABILITIES=:capture:" "$u"; then
-    gut "udev: Aufnahmeknoten mit 2bdf:0102"
+    grep -qx "E: ID_SERIAL_SHORT=GW-0001" "$u" && grep -qx "E: ID_V4L_CAPABILITIES=:capture:" "$u"; then
+    gut "udev: Aufnahmeknoten mit 2bdf:0102 und Seriennummer"
   else
     schlecht "udev: Eigenschaften fehlen: $(tr '\n' ';' < "$u")"
   fi
@@ -66,7 +66,8 @@ pruefe_kameras() {
   local nutzbar kamera alle
   alle=$(grep -c '"knoten"' "$j")
   nutzbar=$(grep -c '"aufnahme":true' "$j")
-  kamera=$(grep '"usb":"2bdf:0102"' "$j" | grep '"aufnahme":true' | grep '"zugriff":true' | grep -c '"modus":"YUYV"')
+  kamera=$(grep '"usb":"2bdf:0102","seriennummer":"GW-0001"' "$j" | grep '"aufnahme":true' | grep '"zugriff":true' |
+    grep -c '"modus":"YUYV"')
   if [ "$alle" -eq 3 ] && [ "$nutzbar" -eq 1 ] && [ "$kamera" -eq 1 ]; then
     gut "kameras --json: $(grep '"aufnahme":true' "$j")"
   else

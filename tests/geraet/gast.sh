@@ -27,6 +27,7 @@ geraet_anlegen() {
   mkdir -p strings/0x409
   echo Glimmwarte-Attrappe > strings/0x409/manufacturer
   echo Waermebildkamera > strings/0x409/product
+  echo GW-0001 > strings/0x409/serialnumber
   f=functions/uvc.0
   mkdir -p $f/control/header/h
   # configfs takes absolute link targets only

@@ -38,13 +38,15 @@ int verbKameras(Argumente& argumente) {
     if (alsJson) {
         for (const auto& b : berichte) {
             const char* modus = modusName(b.modus);
-            jsonZeile(Json{{"knoten", b.knoten.knoten},
-                           {"name", b.knoten.name},
-                           {"usb", b.usb ? Json(*b.usb) : Json(nullptr)},
-                           {"aufnahme", b.aufnahme},
-                           {"zugriff", b.zugriff},
-                           {"modus", modus ? Json(modus) : Json(nullptr)},
-                           {"waermebild", b.waermebild}});
+            jsonZeile(Json{
+                {"knoten", b.knoten.knoten},
+                {"name", b.knoten.name},
+                {"usb", b.usb ? Json(*b.usb) : Json(nullptr)},
+                {"seriennummer", b.knoten.seriennummer.empty() ? Json(nullptr) : Json(b.knoten.seriennummer)},
+                {"aufnahme", b.aufnahme},
+                {"zugriff", b.zugriff},
+                {"modus", modus ? Json(modus) : Json(nullptr)},
+                {"waermebild", b.waermebild}});
         }
         std::cerr << Kamerabericht::rat(berichte) << '\n';
         return bereit ? 0 : 1;
