@@ -41,6 +41,13 @@ Abspielzustand DateiQuelle::zustand() const {
     return _zustand;
 }
 
+std::int64_t DateiQuelle::bilder() const {
+    if (_datei) {
+        return _datei->anzahl();
+    }
+    return _daten ? static_cast<std::int64_t>(_daten->size() / HikBild::rohBytes) : 0;
+}
+
 Abspielzustand DateiQuelle::pruefen() {
     if (const Abspielzustand z = zustand(); z.art() != Art::ungeprueft) {
         return z;

@@ -63,6 +63,8 @@ public:
     void schleife(bool an);
 
     Abspielzustand zustand() const;
+    /// The number of whole frames; 0 until a check found the recording playable. Main thread.
+    std::int64_t bilder() const;
     const std::filesystem::path& url() const { return _url; }
     Warteschlange& warteschlange() { return _warteschlange; }
 
