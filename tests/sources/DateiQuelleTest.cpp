@@ -465,20 +465,21 @@ TEST(DateiQuelle, AnfragenVorDemStartUndNachDemStoppenTunNichts) {
     }
 }
 
-// One thread pauses, jumps, steps and resumes while the clock ticks on its own, the other stops
-// the source: once `stoppen` returned nothing is delivered, and under ThreadSanitizer none of it
-// races.
+// One thread pauses, jumps, steps, resumes and switches the loop while the main thread lets the
+// clock tick and then stops the source: once `stoppen` returned nothing is delivered or reported,
+// and under ThreadSanitizer none of it races.
 TEST(DateiQuelle, PauseSprungUndStoppAusZweiFaeden) {
     TempOrdner ordner;
-    const auto pfad = aufnahme(ordner.pfad() / "acht.yuyv", 8, 0);
+    const auto pfad = aufnahme(ordner.pfad() / "drei.yuyv", 3, 0);
     for (int runde = 0; runde < 20; ++runde) {
-        auto quelle = std::make_shared<DateiQuelle>(pfad);
+        auto uhr = std::make_shared<ManuelleUhr>();
+        auto quelle = std::make_shared<DateiQuelle>(pfad, uhr);
         std::atomic<bool> gestoppt = false;
         std::atomic<int> danach = 0;
         std::atomic<int> staende = 0;
         quelle->beobachten([&](const Wiedergabestand& stand, bool) {
             ++staende;
-            EXPECT_LT(stand.bild, 8);
+            EXPECT_LT(stand.bild, 3);
         });
         quelle->starten(
             [&](const HikBild&) {
@@ -490,7 +491,7 @@ TEST(DateiQuelle, PauseSprungUndStoppAusZweiFaeden) {
         std::atomic<bool> los = false;
         std::thread bediener([&] {
             los = true;
-            for (int i = 0; i < 200; ++i) {
+            for (int i = 0; i < 400; ++i) {
                 switch (i % 5) {
                 case 0:
                     quelle->pausieren();
@@ -499,7 +500,7 @@ TEST(DateiQuelle, PauseSprungUndStoppAusZweiFaeden) {
                     quelle->schritt(i % 3 - 1);
                     break;
                 case 2:
-                    quelle->springen(i % 8);
+                    quelle->springen(i % 3);
                     break;
                 case 3:
                     quelle->schleife(i % 2 == 0);
@@ -509,14 +510,19 @@ TEST(DateiQuelle, PauseSprungUndStoppAusZweiFaeden) {
                     break;
                 }
                 (void)quelle->zustand();
+                std::this_thread::yield();
             }
         });
         while (!los) {
             std::this_thread::yield();
         }
+        for (int i = 0; i < 50; ++i) {
+            uhr->vorstellen(DateiQuelle::periode);
+        }
         quelle->stoppen();
         gestoppt = true;
         const int beimStopp = staende;
+        uhr->vorstellen(1s);
         bediener.join();
         quelle->warteschlange().sync([] {});
         EXPECT_EQ(danach, 0) << "Runde " << runde;
