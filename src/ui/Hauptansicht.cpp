@@ -75,8 +75,9 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
             s->linieSetzen(linie);
         }
     };
-    // A click into the picture gives it the focus, and with it the playback keys.
-    _bild->setFocusPolicy(Qt::StrongFocus);
+    // A click into the picture gives it the focus, and with it the playback keys; the Tab chain
+    // stays as it was.
+    _bild->setFocusPolicy(Qt::ClickFocus);
     _wiedergabeleiste->tastenVon(_bild);
 
     _bildBereich->setMinimumSize(512, 384);

@@ -34,8 +34,9 @@ QToolButton* knopf(QWidget* eltern, const char* name) {
     auto* k = new QToolButton(eltern);
     k->setObjectName(QString::fromLatin1(name));
     k->setAutoRaise(true);
-    // Clicked, it keeps the focus in the bar, where Space and the arrows work.
-    k->setFocusPolicy(Qt::StrongFocus);
+    // Clicked, it keeps the focus in the bar, where Space and the arrows work. The bar's parts
+    // are no stops of the Tab chain, which keeps the order the sidebar's users learnt.
+    k->setFocusPolicy(Qt::ClickFocus);
     return k;
 }
 
@@ -61,12 +62,13 @@ Wiedergabeleiste::Wiedergabeleiste(Studio& studio, QWidget* parent)
     setObjectName(QStringLiteral("wiedergabeleiste"));
     setFocusPolicy(Qt::ClickFocus);
     _regler->setObjectName(QStringLiteral("bildRegler"));
-    _regler->setFocusPolicy(Qt::StrongFocus);
+    _regler->setFocusPolicy(Qt::ClickFocus);
     _regler->setPageStep(25);
     _regler->setMinimumWidth(60);
     _bild->setObjectName(QStringLiteral("bildZaehler"));
     _zeit->setObjectName(QStringLiteral("bildZeit"));
     _schleife->setObjectName(QStringLiteral("schleife"));
+    _schleife->setFocusPolicy(Qt::ClickFocus);
     _schleife->setToolTip(tr("Nach dem letzten Bild von vorn beginnen"));
     _zurueck->setIcon(symbolAus(this, "media-seek-backward", QStyle::SP_MediaSeekBackward));
     _vor->setIcon(symbolAus(this, "media-seek-forward", QStyle::SP_MediaSeekForward));
