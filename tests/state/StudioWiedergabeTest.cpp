@@ -44,10 +44,13 @@ struct Spieler {
             uhr->vorstellen(DateiQuelle::periode);
         }
     }
-    /// Until the studio knows of this stand.
+    /// Until the studio knows of this stand, and the frame reported has gone through the pipeline:
+    /// the report comes before the frame.
     bool bei(std::int64_t bild, Art art) {
-        return warteAuf(
-            [&] { return studio().wiedergabe().bild == bild && studio().wiedergabe().art == art; });
+        const bool da =
+            warteAuf([&] { return studio().wiedergabe().bild == bild && studio().wiedergabe().art == art; });
+        static_cast<DateiQuelle&>(*studio().quelle()).warteschlange().sync([] {});
+        return da;
     }
 };
 

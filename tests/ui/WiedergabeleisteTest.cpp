@@ -65,15 +65,23 @@ class WiedergabeleisteTest : public QObject {
             uhr->vorstellen(DateiQuelle::periode);
         }
     }
-    /// Until the bar shows frame `bild` (from 0).
+    /// Until the bar shows frame `bild` (from 0), and that frame has gone through the pipeline: the
+    /// report comes before the frame.
     bool bei(std::int64_t bild) {
-        return warteAuf([&] {
+        const bool da = warteAuf([&] {
             return studio().wiedergabe().bild == bild &&
                    teil<QLabel>("bildZaehler")->text() == bildText(bild, 250);
         });
+        abwarten();
+        return da;
     }
     bool haelt() {
-        return warteAuf([&] { return studio().wiedergabe().haelt(); });
+        const bool da = warteAuf([&] { return studio().wiedergabe().haelt(); });
+        abwarten();
+        return da;
+    }
+    void abwarten() {
+        static_cast<DateiQuelle&>(*studio().quelle()).warteschlange().sync([] {});
     }
     /// A key as the user types it: to the widget with the focus.
     static void tippen(Qt::Key taste) { QTest::keyClick(QApplication::focusWidget(), taste); }
@@ -237,8 +245,9 @@ private slots:
             tippen(Qt::Key_Space);
             QCOMPARE(kasten->isChecked(), !vorher);
             tippen(Qt::Key_Right);
+            // A step asked for would have been reported by now.
+            abwarten();
             QCoreApplication::processEvents();
-            QTest::qWait(20);
             QCOMPARE(studio().wiedergabe(), stand);
         }
         QVERIFY(!studio().schleife());
