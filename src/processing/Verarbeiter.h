@@ -35,8 +35,8 @@ class Differenz;
 /// `verarbeiten` runs on the calling source's thread, one frame at a time; `nochmal` may run on any
 /// thread, and `laufSperre` keeps the two apart. Everything else is an accessor that holds `sperre`
 /// for one copy or one assignment; heavy work never happens under it and no other lock is taken
-/// while it is held. `ansicht`/`wasserfallAnsicht` belong to the main
-/// thread, as does every task handed to the poster.
+/// while it is held. `ansicht`/`wasserfallAnsicht` belong to the main thread, as does every task
+/// handed to the poster.
 class Verarbeiter : public std::enable_shared_from_this<Verarbeiter> {
 public:
     /// Looks up a user-visible word ("warm", "kalt", …) and gives its translation.

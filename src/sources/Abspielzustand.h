@@ -41,6 +41,8 @@ public:
     static Abspielzustand gescheitert(Dateifehler fehler) { return {Art::gescheitert, fehler}; }
 
     Art art() const { return _art; }
+    /// Paused or at the end: the frame shown stays until the user moves on.
+    static bool haelt(Art art) { return art == Art::pausiert || art == Art::beendet; }
     /// Why it failed; only in `gescheitert`.
     const std::optional<Dateifehler>& fehler() const { return _fehler; }
 

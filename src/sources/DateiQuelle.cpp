@@ -23,8 +23,7 @@ Dateifehler ladefehler(int fehlernummer) {
 }
 
 bool spielend(Abspielzustand::Art art) {
-    using Art = Abspielzustand::Art;
-    return art == Art::spielt || art == Art::pausiert || art == Art::beendet;
+    return art == Abspielzustand::Art::spielt || Abspielzustand::haelt(art);
 }
 
 } // namespace

@@ -14,8 +14,7 @@ struct Wiedergabestand {
     std::int64_t bilder = 0;
     Abspielzustand::Art art = Abspielzustand::Art::ungeprueft;
 
-    /// Paused or at the end: the frame shown stays until the user moves on.
-    bool haelt() const { return art == Abspielzustand::Art::pausiert || art == Abspielzustand::Art::beendet; }
+    bool haelt() const { return Abspielzustand::haelt(art); }
 
     friend bool operator==(const Wiedergabestand&, const Wiedergabestand&) = default;
 };

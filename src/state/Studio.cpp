@@ -185,11 +185,7 @@ void Studio::bildSpringen(std::int64_t bild) {
 }
 
 bool Studio::haeltBild() const {
-    if (!_datei) {
-        return false;
-    }
-    const auto art = _datei->zustand().art();
-    return art == Abspielzustand::Art::pausiert || art == Abspielzustand::Art::beendet;
+    return _datei && Abspielzustand::haelt(_datei->zustand().art());
 }
 
 void Studio::fadenkreuzSetzen(std::optional<Punkt> p) {
