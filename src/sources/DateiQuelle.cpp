@@ -104,6 +104,11 @@ void DateiQuelle::stoppen() {
         }
     }
     anhalten();
+    // Nothing on the queue touches them any more: the recording and the callbacks go now, as
+    // they would with the clock.
+    _datei.reset();
+    _liefern = nullptr;
+    _beobachten = nullptr;
 }
 
 void DateiQuelle::anhalten() {

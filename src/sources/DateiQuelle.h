@@ -46,7 +46,8 @@ public:
     /// Checks first where `pruefen` was not called. Reports `datei` with the file name before the
     /// first frame, or `keineKamera` when the check failed.
     void starten(Liefern liefern, Melden melden) override;
-    /// Returns when a tick or a request that was running has finished; no frame follows.
+    /// Returns when a tick or a request that was running has finished; no frame follows, and the
+    /// recording is let go.
     void stoppen() override;
 
     /// Holds the frame shown; the clock goes on ticking, but no frame is delivered.
@@ -63,7 +64,8 @@ public:
     void schleife(bool an);
 
     Abspielzustand zustand() const;
-    /// The number of whole frames; 0 until a check found the recording playable. Main thread.
+    /// The number of whole frames; 0 until a check found the recording playable, and after
+    /// `stoppen`. Main thread.
     std::int64_t bilder() const;
     const std::filesystem::path& url() const { return _url; }
     Warteschlange& warteschlange() { return _warteschlange; }

@@ -186,6 +186,7 @@ TEST(DateiQuelle, SpieltWasDiePruefungLas) {
     // Gone after the check: what was checked plays, and a second check reads nothing.
     fs::remove(pfad);
     EXPECT_EQ(quelle->pruefen(), Abspielzustand::bereit());
+    EXPECT_EQ(quelle->bilder(), 2);
     Mitschrift mitschrift;
     quelle->starten(mitschrift.liefern(), mitschrift.melden());
     EXPECT_EQ(quelle->zustand(), Abspielzustand::spielt());
@@ -194,6 +195,7 @@ TEST(DateiQuelle, SpieltWasDiePruefungLas) {
     EXPECT_EQ(mitschrift.bilder(), (std::vector<int>{0, 1}));
     quelle->stoppen();
     EXPECT_EQ(quelle->zustand(), Abspielzustand::gestoppt());
+    EXPECT_EQ(quelle->bilder(), 0) << "the recording is let go";
 
     auto fehlt = std::make_shared<DateiQuelle>(pfad);
     fehlt->starten(mitschrift.liefern(), mitschrift.melden());
