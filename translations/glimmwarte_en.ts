@@ -167,7 +167,7 @@
 <context>
     <name>glimmwarte::Hauptansicht</name>
     <message>
-        <location filename="../src/ui/Hauptansicht.cpp" line="+105"/>
+        <location filename="../src/ui/Hauptansicht.cpp" line="+110"/>
         <source>jetzt</source>
         <translation>now</translation>
     </message>
@@ -391,12 +391,12 @@
 <context>
     <name>glimmwarte::Studio</name>
     <message>
-        <location filename="../src/state/Studio.cpp" line="+60"/>
+        <location filename="../src/state/Studio.cpp" line="+62"/>
         <source>Kein Dateimanager, der die Ablage zeigt: %1</source>
         <translation>No file manager to show the storage folder: %1</translation>
     </message>
     <message>
-        <location line="+192"/>
+        <location line="+288"/>
         <source>%1 gibt es nicht</source>
         <translation>%1 does not exist</translation>
     </message>
@@ -422,7 +422,7 @@
         <translation>not a regular file</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+43"/>
         <source>Noch kein Bild</source>
         <translation>No picture yet</translation>
     </message>
@@ -437,12 +437,17 @@
         <translation>Photo saved: %1</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Aufnahme nicht gestartet: %1</source>
         <translation>Recording not started: %1</translation>
     </message>
     <message>
         <location line="+6"/>
+        <source>Aufnahme läuft. In einer Pause der Wiedergabe wird nichts aufgenommen, danach geht das Video ohne Lücke weiter.</source>
+        <translation>Recording. While playback is paused nothing is recorded; afterwards the video goes on without a gap.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Aufnahme läuft</source>
         <translation>Recording in progress</translation>
     </message>
@@ -559,9 +564,57 @@
     </message>
 </context>
 <context>
+    <name>glimmwarte::Wiedergabeleiste</name>
+    <message>
+        <location filename="../src/ui/Wiedergabeleiste.cpp" line="+29"/>
+        <source>%1:%2,%3</source>
+        <translation>%1:%2.%3</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Bild %1 von %2</source>
+        <translation>Frame %1 of %2</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Schleife</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Nach dem letzten Bild von vorn beginnen</source>
+        <translation>Start over after the last frame</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Ein Bild zurück (←)</source>
+        <translation>One frame back (←)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ein Bild vor (→)</source>
+        <translation>One frame forward (→)</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Abspielen (Leertaste)</source>
+        <translation>Play (Space)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Pause (Leertaste)</source>
+        <translation>Pause (Space)</translation>
+    </message>
+</context>
+<context>
     <name>glimmwarte::Zustandshinweis</name>
     <message>
-        <location filename="../src/ui/Zustandshinweis.cpp" line="+18"/>
+        <location filename="../src/ui/Zustandshinweis.cpp" line="+17"/>
+        <source>Ende der Aufnahme</source>
+        <translation>End of recording</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Kamera wird gesucht …</source>
         <translation>Looking for the camera…</translation>
     </message>

@@ -48,17 +48,33 @@ std::string Verarbeiter::text(std::string_view wort) const {
 }
 
 void Verarbeiter::verarbeiten(const HikBild& bild) {
+    std::lock_guard lauf(laufSperre);
+    laufen(bild, false);
+}
+
+void Verarbeiter::nochmal() {
+    std::lock_guard lauf(laufSperre);
+    // Only runs change the frame, and none runs meanwhile.
+    if (const std::optional<HikBild> bild = letztes()) {
+        laufen(*bild, true);
+    }
+}
+
+void Verarbeiter::laufen(const HikBild& bild, bool nochmal) {
     // 1. The settings, the line and the crosshair for the whole frame, and the pending requests.
-    const Schnappschuss s = schnappschuss();
+    const Schnappschuss s = schnappschuss(nochmal);
     const Darstellung& d = s.darstellung;
 
     // 2. New difference reference, if one was wanted.
     if (s.bezugNeu) {
         neuerBezugAnfangen();
     }
-    // 3. New stack, if one was wanted.
+    // 3. New stack and new waterfall, if they were wanted.
     if (s.staplerNeu) {
         stapler.zuruecksetzen();
+    }
+    if (s.wasserfallNeu) {
+        wasserfallLeeren();
     }
 
     // 4. The plain frame's markers, range and values.
@@ -66,9 +82,9 @@ void Verarbeiter::verarbeiten(const HikBild& bild) {
 
     // 5. The road: difference first, then stacking; otherwise the plain road changes nothing.
     if (d.differenz) {
-        differenzWeg(bild, d, lauf);
+        differenzWeg(bild, s, lauf);
     } else if (d.superres) {
-        stapelWeg(bild, d, lauf);
+        stapelWeg(bild, s, lauf);
     }
 
     // 6. The frame picture, unless a road made a bitmap. Without one the frame is dropped.
@@ -96,18 +112,21 @@ void Verarbeiter::verarbeiten(const HikBild& bild) {
 
     // 10. Publish in one hold. The previous frame's values change places with the new ones, so
     //     that they are freed after the lock was released.
+    //     A re-run leaves the frame, the count and the recorder alone.
     std::optional<HikBild> letztes = bild;
     std::optional<Anzeigebild> veroeffentlicht = anzeige;
     std::optional<Aktuell> aktuell = Aktuell{std::move(lauf.werte), lauf.lo, lauf.hi, lauf.differenzGezeigt};
     std::shared_ptr<Aufnehmer> aufnehmer;
     {
         std::lock_guard lock(sperre);
-        _letztes.swap(letztes);
+        if (!s.nochmal) {
+            _letztes.swap(letztes);
+            ++_zaehler;
+            aufnehmer = _aufnahme;
+        }
         _anzeige.swap(veroeffentlicht);
         _anzeigeDarstellung = d;
-        ++_zaehler;
         _aktuell.swap(aktuell);
-        aufnehmer = _aufnahme;
     }
 
     // 11. The recorder works on this thread, after the lock was released.
@@ -119,11 +138,14 @@ void Verarbeiter::verarbeiten(const HikBild& bild) {
     zeigen(std::move(anzeige), d, std::move(lauf.wasserfallBild));
 }
 
-Verarbeiter::Schnappschuss Verarbeiter::schnappschuss() {
+Verarbeiter::Schnappschuss Verarbeiter::schnappschuss(bool nochmal) {
     std::lock_guard lock(sperre);
-    Schnappschuss s{_darstellung, _linie, _fadenkreuz, bezugNeuGewuenscht, staplerNeuGewuenscht};
+    Schnappschuss s{
+        _darstellung, _linie, _fadenkreuz, bezugNeuGewuenscht, staplerNeuGewuenscht, wasserfallNeuGewuenscht,
+        nochmal};
     bezugNeuGewuenscht = false;
     staplerNeuGewuenscht = false;
+    wasserfallNeuGewuenscht = false;
     return s;
 }
 
@@ -156,8 +178,9 @@ std::shared_ptr<const Differenz> Verarbeiter::differenz() const {
     return _differenz;
 }
 
-void Verarbeiter::differenzWeg(const HikBild& bild, const Darstellung& d, Lauf& lauf) {
-    if (!differenz()) {
+void Verarbeiter::differenzWeg(const HikBild& bild, const Schnappschuss& s, Lauf& lauf) {
+    const Darstellung& d = s.darstellung;
+    if (!differenz() && !s.nochmal) {
         bezugSammlung.push_back(bild);
         if (static_cast<std::int64_t>(bezugSammlung.size()) >= Differenz::bezugBilder) {
             auto gebaut = Differenz::ausBildern(bezugSammlung);
@@ -178,7 +201,9 @@ void Verarbeiter::differenzWeg(const HikBild& bild, const Darstellung& d, Lauf& 
         lauf.hinweis = text("Bezug wird aufgenommen …");
         return;
     }
-    const std::vector<float>& geglaettet = glaettung.hinzu(bild.fliess());
+    // A re-run shows what the smoother holds; it has taken in this frame already.
+    const std::vector<float>& geglaettet =
+        s.nochmal && glaettung.werte() ? *glaettung.werte() : glaettung.hinzu(bild.fliess());
     auto delta = std::make_shared<const std::vector<float>>(bezug->differenz(geglaettet));
     const float spanne = Differenz::spanne(*delta);
     Eingefaerbt farbig =
@@ -195,8 +220,15 @@ void Verarbeiter::differenzWeg(const HikBild& bild, const Darstellung& d, Lauf& 
     lauf.differenzGezeigt = true;
 }
 
-void Verarbeiter::stapelWeg(const HikBild& bild, const Darstellung& d, Lauf& lauf) {
-    const std::vector<float>& stapel = stapler.hinzu(bild.fliess());
+void Verarbeiter::stapelWeg(const HikBild& bild, const Schnappschuss& s, Lauf& lauf) {
+    const Darstellung& d = s.darstellung;
+    const auto& gestapelt = stapler.stapel();
+    const bool leer = !gestapelt || gestapelt->empty();
+    if (s.nochmal && leer) {
+        // Emptied since the frame came: the plain picture until the next frame.
+        return;
+    }
+    const std::vector<float>& stapel = s.nochmal ? *gestapelt : stapler.hinzu(bild.fliess());
 
     // The bounds come from every ninth value only.
     stapelProbe.clear();
@@ -222,13 +254,17 @@ void Verarbeiter::stapelWeg(const HikBild& bild, const Darstellung& d, Lauf& lau
     _stapelBilder = stapler.bilder();
 }
 
+void Verarbeiter::wasserfallLeeren() {
+    wasserfall.leeren();
+    wasserfallArt.reset();
+    std::lock_guard lock(sperre);
+    _wasserfallZeilen = 0;
+}
+
 void Verarbeiter::wasserfallStufe(const Schnappschuss& s, Lauf& lauf) {
     if (!s.darstellung.wasserfall) {
         if (wasserfallArt) {
-            wasserfall.leeren();
-            wasserfallArt.reset();
-            std::lock_guard lock(sperre);
-            _wasserfallZeilen = 0;
+            wasserfallLeeren();
         }
         return;
     }
@@ -237,7 +273,9 @@ void Verarbeiter::wasserfallStufe(const Schnappschuss& s, Lauf& lauf) {
         wasserfall.leeren();
         wasserfallArt = WasserfallArt{lauf.differenzGezeigt, s.linie};
     }
-    wasserfall.hinzu(Linie::abtasten(lauf.werte.werte(), 256, 192, s.linie.von, s.linie.bis));
+    if (!s.nochmal) {
+        wasserfall.hinzu(Linie::abtasten(lauf.werte.werte(), 256, 192, s.linie.von, s.linie.bis));
+    }
     // Differences are coloured as in the picture: 0 is the dark middle of the table.
     auto farbig = lauf.differenzGezeigt
                       ? wasserfall.bgra(DifferenzPalette::tabelle(), Wasserfall::Bereich::umNull)
@@ -318,6 +356,13 @@ void Verarbeiter::linie(Linienzug linie) {
 void Verarbeiter::neuerBezug() {
     std::lock_guard lock(sperre);
     bezugNeuGewuenscht = true;
+}
+
+void Verarbeiter::zuruecksetzen() {
+    std::lock_guard lock(sperre);
+    bezugNeuGewuenscht = true;
+    staplerNeuGewuenscht = true;
+    wasserfallNeuGewuenscht = true;
 }
 
 std::shared_ptr<Aufnehmer> Verarbeiter::aufnahme() const {

@@ -32,10 +32,11 @@ class Differenz;
 
 /// Turns every decoded frame into what the user sees and publishes it.
 ///
-/// `verarbeiten` runs on the calling source's thread, one frame at a time. Everything else is an
-/// accessor that holds `sperre` for one copy or one assignment; heavy work never happens under it
-/// and no other lock is taken while it is held. `ansicht`/`wasserfallAnsicht` belong to the main
-/// thread, as does every task handed to the poster.
+/// `verarbeiten` runs on the calling source's thread, one frame at a time; `nochmal` may run on any
+/// thread, and `laufSperre` keeps the two apart. Everything else is an accessor that holds `sperre`
+/// for one copy or one assignment; heavy work never happens under it and no other lock is taken
+/// while it is held. `ansicht`/`wasserfallAnsicht` belong to the main thread, as does every task
+/// handed to the poster.
 class Verarbeiter : public std::enable_shared_from_this<Verarbeiter> {
 public:
     /// Looks up a user-visible word ("warm", "kalt", …) and gives its translation.
@@ -49,6 +50,12 @@ public:
     Verarbeiter& operator=(const Verarbeiter&) = delete;
 
     void verarbeiten(const HikBild& bild);
+    /// Runs the frame last published again with the settings, the line and the crosshair as they
+    /// are now, so that a held frame shows a change: nothing reaches the recorder or the frame
+    /// count, the temporal smoother takes nothing in, and the difference reference, the stack and
+    /// the waterfall gain no frame or row. Requests pending are taken as by a frame. Nothing
+    /// before the first frame.
+    void nochmal();
 
     Darstellung darstellung() const;
     /// Stores the settings; a change of `differenz` asks for a new reference, a change of
@@ -60,6 +67,9 @@ public:
     void linie(Linienzug linie);
     /// Asks for a new difference reference from the next frame on.
     void neuerBezug();
+    /// Asks for a new difference reference, an empty stack and an empty waterfall from the next
+    /// frame on: the frames that follow are not the ones before them any more.
+    void zuruecksetzen();
     std::shared_ptr<Aufnehmer> aufnahme() const;
     void aufnahme(std::shared_ptr<Aufnehmer> aufnehmer);
     std::optional<HikBild> letztes() const;
@@ -110,6 +120,9 @@ private:
         std::optional<Punkt> fadenkreuz;
         bool bezugNeu = false;
         bool staplerNeu = false;
+        bool wasserfallNeu = false;
+        /// A re-run of the frame shown, not a new frame.
+        bool nochmal = false;
     };
     /// Everything one frame's roads decide before it is published.
     struct Lauf {
@@ -135,11 +148,13 @@ private:
         Linienzug linie;
     };
 
-    Schnappschuss schnappschuss();
+    void laufen(const HikBild& bild, bool nochmal);
+    Schnappschuss schnappschuss(bool nochmal);
     Lauf vorgaben(const HikBild& bild, const Schnappschuss& s) const;
     void neuerBezugAnfangen();
-    void differenzWeg(const HikBild& bild, const Darstellung& d, Lauf& lauf);
-    void stapelWeg(const HikBild& bild, const Darstellung& d, Lauf& lauf);
+    void differenzWeg(const HikBild& bild, const Schnappschuss& s, Lauf& lauf);
+    void stapelWeg(const HikBild& bild, const Schnappschuss& s, Lauf& lauf);
+    void wasserfallLeeren();
     void wasserfallStufe(const Schnappschuss& s, Lauf& lauf);
     void tonStufe(const Schnappschuss& s, Lauf& lauf);
     std::shared_ptr<const Differenz> differenz() const;
@@ -149,6 +164,8 @@ private:
     const Poster _poster;
     const Uebersetzer _uebersetzen;
 
+    /// Held for a whole run; taken before `sperre`, never while it is held.
+    std::mutex laufSperre;
     mutable std::mutex sperre;
     Darstellung _darstellung;
     std::optional<HikBild> _letztes;
@@ -162,13 +179,14 @@ private:
     std::optional<Aktuell> _aktuell;
     bool bezugNeuGewuenscht = true;
     bool staplerNeuGewuenscht = true;
+    bool wasserfallNeuGewuenscht = false;
     /// The difference reference; shared and immutable, so reading it under the lock is one copy.
     std::shared_ptr<const Differenz> _differenz;
     std::int64_t _stapelBilder = 0;
     std::int64_t _wasserfallZeilen = 0;
     std::shared_ptr<Tonerzeuger> _ton;
 
-    // The tools' state: touched only by `verarbeiten`, on the processing thread.
+    // The tools' state: touched only by a run, under `laufSperre`.
     std::vector<HikBild> bezugSammlung;
     Zeitglaettung glaettung{0.3f, 40.0f};
     Stapler stapler;

@@ -25,20 +25,24 @@ struct Dateifehler {
     bool operator==(const Dateifehler&) const = default;
 };
 
-/// Where a file source stands: made (`ungeprueft`), checked (`bereit`), `spielt`, `gestoppt`, or
-/// `gescheitert` with the reason. Only `gescheitert` carries something. A way to pause and an end
-/// of playback would be further cases between `spielt` and `gestoppt`.
+/// Where a file source stands: made (`ungeprueft`), checked (`bereit`), `spielt`, held on one frame
+/// (`pausiert`), held on the last frame because the loop was off (`beendet`), `gestoppt`, or
+/// `gescheitert` with the reason. Only `gescheitert` carries something.
 class Abspielzustand {
 public:
-    enum class Art { ungeprueft, bereit, spielt, gestoppt, gescheitert };
+    enum class Art { ungeprueft, bereit, spielt, pausiert, beendet, gestoppt, gescheitert };
 
     static Abspielzustand ungeprueft() { return {Art::ungeprueft, std::nullopt}; }
     static Abspielzustand bereit() { return {Art::bereit, std::nullopt}; }
     static Abspielzustand spielt() { return {Art::spielt, std::nullopt}; }
+    static Abspielzustand pausiert() { return {Art::pausiert, std::nullopt}; }
+    static Abspielzustand beendet() { return {Art::beendet, std::nullopt}; }
     static Abspielzustand gestoppt() { return {Art::gestoppt, std::nullopt}; }
     static Abspielzustand gescheitert(Dateifehler fehler) { return {Art::gescheitert, fehler}; }
 
     Art art() const { return _art; }
+    /// Paused or at the end: the frame shown stays until the user moves on.
+    static bool haelt(Art art) { return art == Art::pausiert || art == Art::beendet; }
     /// Why it failed; only in `gescheitert`.
     const std::optional<Dateifehler>& fehler() const { return _fehler; }
 

@@ -2,6 +2,7 @@
 
 #include "audio/PortAudioAusgabe.h"
 #include "output/Aufnahme.h"
+#include "output/Aufnahmeuhr.h"
 #include "output/Zeichner.h"
 #include "sources/DateiQuelle.h"
 #include "sources/KameraQuelle.h"
@@ -47,7 +48,8 @@ Studio::Studio(StudioTeile teile, QObject* parent)
       _kamera(teile.kamera ? std::move(teile.kamera)
                            : [] { return std::shared_ptr<Bildquelle>(std::make_shared<KameraQuelle>()); }),
       _einstellungen(_testmodus), _gespeichert(_einstellungen.lesen()),
-      _ablage(_umgebung, _testmodus, _wanduhr), _zuletzt(_einstellungen.zuletzt().mid(0, zuletztAnzahl)) {
+      _ablage(_umgebung, _testmodus, _wanduhr), _zuletzt(_einstellungen.zuletzt().mid(0, zuletztAnzahl)),
+      _aufnahmeuhr(std::make_shared<AnhaltbareAufnahmeuhr>()) {
     _verarbeiter = Verarbeiter::erzeugen(
         _posten, [woerter = _bildwoerter](std::string_view wort) { return woerter->nachschlagen(wort); });
     auto ausgabe = teile.tonausgabe ? std::move(teile.tonausgabe) : std::make_unique<PortAudioAusgabe>();
@@ -150,6 +152,61 @@ void Studio::tonLautstaerkeSetzen(double wert) {
     }
 }
 
+void Studio::schleifeSetzen(bool an) {
+    if (an == _schleife) {
+        return;
+    }
+    _schleife = an;
+    if (_datei) {
+        _datei->schleife(an);
+    }
+    emit schleifeGeaendert();
+}
+
+void Studio::wiedergabeUmschalten() {
+    if (!_datei) {
+        return;
+    }
+    // The source's own state knows of a pause taken already, before its report arrives.
+    if (_datei->zustand().art() == Abspielzustand::Art::spielt) {
+        _datei->pausieren();
+    } else {
+        _datei->fortsetzen();
+    }
+}
+
+void Studio::bildSchritt(std::int64_t bilder) {
+    if (_datei) {
+        _datei->schritt(bilder);
+    }
+}
+
+void Studio::bildSpringen(std::int64_t bild) {
+    if (_datei) {
+        _datei->springen(bild);
+    }
+}
+
+bool Studio::haeltBild() const {
+    return _datei && Abspielzustand::haelt(_datei->zustand().art());
+}
+
+void Studio::fadenkreuzSetzen(std::optional<Punkt> p) {
+    mausPunktSetzen(p);
+    _verarbeiter->fadenkreuz(p);
+    // Only the tone draws the crosshair.
+    if (_ton && haeltBild()) {
+        _verarbeiter->nochmal();
+    }
+}
+
+void Studio::linieSetzen(Linienzug linie) {
+    _verarbeiter->linie(linie);
+    if (_wasserfall && haeltBild()) {
+        _verarbeiter->nochmal();
+    }
+}
+
 void Studio::uebernehmen() {
     Darstellung d;
     d.palette = _gespeichert.palette;
@@ -164,6 +221,11 @@ void Studio::uebernehmen() {
     d.wasserfall = _wasserfall;
     d.ton = _ton;
     _verarbeiter->darstellung(d);
+    // No frame follows while one is held: it is run again, so that the picture and a photo
+    // show the change.
+    if (haeltBild()) {
+        _verarbeiter->nochmal();
+    }
 }
 
 void Studio::tonUmschalten() {
@@ -226,7 +288,10 @@ bool Studio::quelleWechseln(std::shared_ptr<DateiQuelle> datei) {
         melden(dateifehlerText(datei->url(), *fehler));
         return false;
     }
-    quelleEinsetzen(std::move(datei), true);
+    wiedergabeBeobachten(datei);
+    quelleEinsetzen(datei, true);
+    _datei = datei;
+    wiedergabeSetzen({0, datei->bilder(), Abspielzustand::Art::spielt});
     return true;
 }
 
@@ -243,6 +308,39 @@ bool Studio::oeffnen(const QString& pfad) {
     }
     zuletztSetzen(liste.mid(0, zuletztAnzahl));
     return spielt;
+}
+
+void Studio::wiedergabeBeobachten(const std::shared_ptr<DateiQuelle>& datei) {
+    datei->schleife(_schleife);
+    QPointer<Studio> selbst(this);
+    datei->beobachten(
+        [selbst, posten = _posten, verarbeiter = _verarbeiter, uhr = _aufnahmeuhr,
+         quelle = std::weak_ptr<DateiQuelle>(datei)](const Wiedergabestand& stand, bool gesprungen) {
+            // On the source's queue, before the frame: after a jump the tools start anew with it, and
+            // the recording's clock stands while a frame is held, so that the video has no gap.
+            if (gesprungen) {
+                verarbeiter->zuruecksetzen();
+            }
+            if (stand.haelt()) {
+                uhr->anhalten();
+            } else {
+                uhr->weiter();
+            }
+            posten([selbst, stand, quelle] {
+                Studio* studio = selbst.data();
+                if (studio && studio->_datei && studio->_datei == quelle.lock()) {
+                    studio->wiedergabeSetzen(stand);
+                }
+            });
+        });
+}
+
+void Studio::wiedergabeSetzen(const Wiedergabestand& stand) {
+    if (stand == _wiedergabe) {
+        return;
+    }
+    _wiedergabe = stand;
+    emit wiedergabeGeaendert();
 }
 
 QString Studio::dateifehlerText(const std::filesystem::path& pfad, const Dateifehler& fehler) {
@@ -267,6 +365,10 @@ void Studio::quelleEinsetzen(std::shared_ptr<Bildquelle> neu, bool datei) {
     if (_quelle) {
         _quelle->stoppen();
     }
+    // The stopped source reports nothing more; whatever comes next plays.
+    _datei.reset();
+    _aufnahmeuhr->weiter();
+    wiedergabeSetzen({});
     _quelle = std::move(neu);
     _ausDatei = datei;
     emit quelleGeaendert();
@@ -345,7 +447,8 @@ void Studio::aufnahmeStarten() {
     if (_gespeichert.roh) {
         roh = alsPfad(ablage.filePath(name + QStringLiteral(".yuyv")));
     }
-    auto ergebnis = Aufnahme::anlegen(alsPfad(ablage.filePath(name + QStringLiteral(".mp4"))), roh);
+    auto ergebnis =
+        Aufnahme::anlegen(alsPfad(ablage.filePath(name + QStringLiteral(".mp4"))), roh, _aufnahmeuhr);
     if (!ergebnis) {
         melden(tr("Aufnahme nicht gestartet: %1").arg(QString::fromStdString(ergebnis.fehler())));
         return;
@@ -353,7 +456,9 @@ void Studio::aufnahmeStarten() {
     _aufnahme = std::move(ergebnis.wert());
     _verarbeiter->aufnahme(_aufnahme);
     aufnahmeSeitSetzen(_wanduhr());
-    melden(tr("Aufnahme läuft"));
+    melden(_datei ? tr("Aufnahme läuft. In einer Pause der Wiedergabe wird nichts aufgenommen, "
+                       "danach geht das Video ohne Lücke weiter.")
+                  : tr("Aufnahme läuft"));
 }
 
 void Studio::aufnahmeStoppen() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frames/Linienzug.h"
 #include "frames/Punkt.h"
 #include "output/Ergebnis.h"
 #include "output/FotoFehler.h"
@@ -12,6 +13,7 @@
 #include "sources/QuellenZustand.h"
 #include "sources/Uhr.h"
 #include "sources/Warteschlange.h"
+#include "sources/Wiedergabestand.h"
 #include "state/Ablage.h"
 #include "state/Bildwoerter.h"
 #include "state/Dateimanager.h"
@@ -35,9 +37,11 @@
 
 Q_DECLARE_METATYPE(glimmwarte::Palette)
 Q_DECLARE_METATYPE(glimmwarte::QuellenZustand)
+Q_DECLARE_METATYPE(glimmwarte::Wiedergabestand)
 
 namespace glimmwarte {
 
+class AnhaltbareAufnahmeuhr;
 class Aufnahme;
 class DateiQuelle;
 
@@ -64,6 +68,10 @@ class Studio : public QObject {
     Q_PROPERTY(glimmwarte::QuellenZustand zustand READ zustand NOTIFY zustandGeaendert)
     Q_PROPERTY(glimmwarte::Werte werte READ werte NOTIFY werteGeaendert)
     Q_PROPERTY(bool ausDatei READ ausDatei NOTIFY quelleGeaendert)
+    /// Where the recording playing stands; `bilder` is 0 while none plays.
+    Q_PROPERTY(glimmwarte::Wiedergabestand wiedergabe READ wiedergabe NOTIFY wiedergabeGeaendert)
+    /// Whether a recording starts over after its last frame; on at the start, not stored.
+    Q_PROPERTY(bool schleife READ schleife WRITE schleifeSetzen NOTIFY schleifeGeaendert)
     Q_PROPERTY(glimmwarte::Palette palette READ palette WRITE paletteSetzen NOTIFY paletteGeaendert)
     Q_PROPERTY(bool strecken READ strecken WRITE streckenSetzen NOTIFY streckenGeaendert)
     Q_PROPERTY(bool glatt READ glatt WRITE glattSetzen NOTIFY glattGeaendert)
@@ -98,6 +106,8 @@ public:
     ~Studio() override;
 
     QuellenZustand zustand() const { return _zustand; }
+    const Wiedergabestand& wiedergabe() const { return _wiedergabe; }
+    bool schleife() const { return _schleife; }
     const Werte& werte() const { return _werte; }
     Palette palette() const { return _gespeichert.palette; }
     bool strecken() const { return _gespeichert.strecken; }
@@ -133,10 +143,22 @@ public:
     void tonSetzen(bool an);
     /// The generator gets the value held to 0 … 1; the store keeps it as given.
     void tonLautstaerkeSetzen(double wert);
+    void schleifeSetzen(bool an);
+
+    /// Pauses the recording playing, or plays it on; nothing for the camera.
+    void wiedergabeUmschalten();
+    /// `bilder` frames on or back from the one shown, pausing there.
+    void bildSchritt(std::int64_t bilder);
+    /// To frame `bild` (from 0): while playing, playback goes on from there.
+    void bildSpringen(std::int64_t bild);
 
     /// The picture pixel under the pointer, written by the image view.
     std::optional<Punkt> mausPunkt() const { return _mausPunkt; }
     void mausPunktSetzen(std::optional<Punkt> p) { _mausPunkt = p; }
+    /// The pointer also moves the crosshair, which a held frame shows at once while it is drawn.
+    void fadenkreuzSetzen(std::optional<Punkt> p);
+    /// The profile line; a held frame shows it at once while the waterfall tool is on.
+    void linieSetzen(Linienzug linie);
 
     const std::shared_ptr<Verarbeiter>& verarbeiter() const { return _verarbeiter; }
     const std::shared_ptr<Tonerzeuger>& tonerzeuger() const { return _tonerzeuger; }
@@ -147,6 +169,8 @@ public:
     bool testmodus() const { return _testmodus; }
     Einstellungen& einstellungen() { return _einstellungen; }
     const Ablage& ablage() const { return _ablage; }
+    /// The clock recordings run on: it stands while a recording's frame is held.
+    const AnhaltbareAufnahmeuhr& aufnahmeuhr() const { return *_aufnahmeuhr; }
 
     /// Chooses and starts the first source (the recording `datei` the user named, as `oeffnen`
     /// does; without one the recording in `GLIMMWARTE_QUELLE`, none in test mode, else the camera)
@@ -196,6 +220,8 @@ protected:
 signals:
     void zustandGeaendert();
     void quelleGeaendert();
+    void wiedergabeGeaendert();
+    void schleifeGeaendert();
     void werteGeaendert();
     void paletteGeaendert();
     void streckenGeaendert();
@@ -229,6 +255,11 @@ private:
     static QString dateifehlerText(const std::filesystem::path& pfad, const Dateifehler& fehler);
     /// Stops the current source, then starts `neu`.
     void quelleEinsetzen(std::shared_ptr<Bildquelle> neu, bool datei);
+    /// Hands the recording the loop switch and follows its playback.
+    void wiedergabeBeobachten(const std::shared_ptr<DateiQuelle>& datei);
+    void wiedergabeSetzen(const Wiedergabestand& stand);
+    /// Whether a recording's frame is held, so that a change of the display is run on it again.
+    bool haeltBild() const;
     void uebernehmen();
     void tonUmschalten();
     /// The output refused start number `versuch`: unless the tone was switched since, it goes off.
@@ -277,6 +308,11 @@ private:
     Warteschlange _tonSchlange{GLIMMWARTE_APP_ID ".ton"};
     std::shared_ptr<Bildquelle> _quelle;
     bool _ausDatei = false;
+    /// `_quelle` while it plays a recording.
+    std::shared_ptr<DateiQuelle> _datei;
+    Wiedergabestand _wiedergabe;
+    bool _schleife = true;
+    const std::shared_ptr<AnhaltbareAufnahmeuhr> _aufnahmeuhr;
     std::unique_ptr<QTimer> _takt;
     std::optional<Punkt> _mausPunkt;
     Uhr::Zeitpunkt _zaehlerZeit;

@@ -7,6 +7,7 @@
 #include "ui/Seitenleiste.h"
 #include "ui/Umbruchtext.h"
 #include "ui/WasserfallAnsicht.h"
+#include "ui/Wiedergabeleiste.h"
 #include "ui/Zustandshinweis.h"
 
 #include <QFrame>
@@ -57,7 +58,8 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
     : QWidget(parent), _studio(studio), _bildBereich(new QWidget(this)),
       _bild(new BildAnsicht(studio.verarbeiter(), _bildBereich)), _hinweis(new Zustandshinweis(_bildBereich)),
       _meldung(new Umbruchtext(_bildBereich)), _meldungDauer(new QTimer(_meldung)),
-      _trenner(trennlinie(QFrame::HLine, this)), _wasserfallBereich(new QWidget(this)),
+      _wiedergabeleiste(new Wiedergabeleiste(studio, this)), _trenner(trennlinie(QFrame::HLine, this)),
+      _wasserfallBereich(new QWidget(this)),
       _wasserfall(new WasserfallAnsicht(studio.verarbeiter(), _wasserfallBereich)),
       _farbskala(new Farbskala(studio, this)), _leiste(new QScrollArea(this)),
       _seitenleiste(new Seitenleiste(studio, befehle)) {
@@ -65,15 +67,18 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
     QPointer<Studio> s(&studio);
     _bild->maus = [s](std::optional<Punkt> p) {
         if (s) {
-            s->mausPunktSetzen(p);
-            s->verarbeiter()->fadenkreuz(p);
+            s->fadenkreuzSetzen(p);
         }
     };
     _bild->linieGezogen = [s](Linienzug linie) {
         if (s) {
-            s->verarbeiter()->linie(linie);
+            s->linieSetzen(linie);
         }
     };
+    // A click into the picture gives it the focus, and with it the playback keys; the Tab chain
+    // stays as it was.
+    _bild->setFocusPolicy(Qt::ClickFocus);
+    _wiedergabeleiste->tastenVon(_bild);
 
     _bildBereich->setMinimumSize(512, 384);
     _bildBereich->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -111,6 +116,7 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(0);
     spalte->addWidget(_bildBereich, 1);
+    spalte->addWidget(_wiedergabeleiste);
     spalte->addWidget(_trenner);
     spalte->addWidget(_wasserfallBereich);
 
@@ -135,10 +141,14 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
     zeile->addWidget(trennlinie(QFrame::VLine, this));
     zeile->addWidget(_leiste);
 
-    connect(&studio, &Studio::zustandGeaendert, this, [this] { _hinweis->zeigen(_studio.zustand()); });
+    connect(&studio, &Studio::zustandGeaendert, this, &Hauptansicht::hinweisZeigen);
+    connect(&studio, &Studio::wiedergabeGeaendert, this, &Hauptansicht::hinweisZeigen);
     connect(&studio, &Studio::wasserfallGeaendert, this, &Hauptansicht::wasserfallZeigen);
     connect(&studio, &Studio::meldungGeaendert, this, &Hauptansicht::meldungZeigen);
-    _hinweis->zeigen(studio.zustand());
+    connect(&studio, &Studio::quelleGeaendert, this,
+            [this] { _wiedergabeleiste->setVisible(_studio.ausDatei()); });
+    _wiedergabeleiste->setVisible(studio.ausDatei());
+    hinweisZeigen();
     wasserfallZeigen();
 }
 
@@ -151,6 +161,10 @@ void Hauptansicht::meldungZeigen() {
     _meldung->show();
     _meldung->raise();
     _meldungDauer->start();
+}
+
+void Hauptansicht::hinweisZeigen() {
+    _hinweis->zeigen(_studio.zustand(), _studio.wiedergabe());
 }
 
 void Hauptansicht::wasserfallZeigen() {

@@ -14,10 +14,12 @@ class Seitenleiste;
 class Studio;
 class Umbruchtext;
 class WasserfallAnsicht;
+class Wiedergabeleiste;
 class Zustandshinweis;
 
-/// The window's whole content, left to right: the picture with its status hint (and, while the
-/// waterfall tool is on, the waterfall below it), the colour scale, a divider and the sidebar.
+/// The window's whole content, left to right: the picture with its status hint (below it, while a
+/// recording plays, the playback bar, and while the waterfall tool is on, the waterfall), the
+/// colour scale, a divider and the sidebar.
 /// It keeps no state: everything follows the studio.
 class Hauptansicht : public QWidget {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
     /// The 170-high waterfall with its two labels, and the divider above it.
     QWidget* wasserfallBereich() const { return _wasserfallBereich; }
     Zustandshinweis* hinweis() const { return _hinweis; }
+    /// Shown only while a recording plays.
+    Wiedergabeleiste* wiedergabeleiste() const { return _wiedergabeleiste; }
     Farbskala* farbskala() const { return _farbskala; }
     Seitenleiste* seitenleiste() const { return _seitenleiste; }
 
@@ -41,6 +45,7 @@ public:
 private:
     void wasserfallZeigen();
     void meldungZeigen();
+    void hinweisZeigen();
 
     Studio& _studio;
     QWidget* _bildBereich;
@@ -48,6 +53,7 @@ private:
     Zustandshinweis* _hinweis;
     Umbruchtext* _meldung;
     QTimer* _meldungDauer;
+    Wiedergabeleiste* _wiedergabeleiste;
     QWidget* _trenner;
     QWidget* _wasserfallBereich;
     WasserfallAnsicht* _wasserfall;

@@ -11,8 +11,11 @@
 
 namespace glimmwarte {
 
-std::optional<Hinweisinhalt> hinweisFuer(const QuellenZustand& zustand) {
+std::optional<Hinweisinhalt> hinweisFuer(const QuellenZustand& zustand, const Wiedergabestand& wiedergabe) {
     using Art = QuellenZustand::Art;
+    if (wiedergabe.art == Abspielzustand::Art::beendet) {
+        return Hinweisinhalt{"media-playback-stop", "stopp", Zustandshinweis::tr("Ende der Aufnahme")};
+    }
     switch (zustand.art()) {
     case Art::sucht:
         return Hinweisinhalt{"system-search", "lupe", Zustandshinweis::tr("Kamera wird gesucht …")};
@@ -63,8 +66,8 @@ Zustandshinweis::Zustandshinweis(QWidget* parent)
     hide();
 }
 
-void Zustandshinweis::zeigen(const QuellenZustand& zustand) {
-    const auto inhalt = hinweisFuer(zustand);
+void Zustandshinweis::zeigen(const QuellenZustand& zustand, const Wiedergabestand& wiedergabe) {
+    const auto inhalt = hinweisFuer(zustand, wiedergabe);
     if (!inhalt) {
         hide();
         return;

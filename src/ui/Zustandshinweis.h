@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sources/QuellenZustand.h"
+#include "sources/Wiedergabestand.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -22,7 +23,9 @@ struct Hinweisinhalt {
     /// Only while the camera may not be used: a button to the access help.
     bool hilfeKnopf = false;
 };
-std::optional<Hinweisinhalt> hinweisFuer(const QuellenZustand& zustand);
+/// A recording that came to its end without the loop says so over its last frame.
+std::optional<Hinweisinhalt> hinweisFuer(const QuellenZustand& zustand,
+                                         const Wiedergabestand& wiedergabe = {});
 
 /// The German help page on camera access: the installed one, else the one in the source tree.
 QString hilfeSeite();
@@ -33,7 +36,7 @@ class Zustandshinweis : public QWidget {
 
 public:
     explicit Zustandshinweis(QWidget* parent = nullptr);
-    void zeigen(const QuellenZustand& zustand);
+    void zeigen(const QuellenZustand& zustand, const Wiedergabestand& wiedergabe = {});
     QString text() const { return _text->text(); }
 
 protected:

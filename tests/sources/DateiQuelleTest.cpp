@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <variant>
 
@@ -66,9 +67,25 @@ struct Abspielen {
     std::shared_ptr<ManuelleUhr> uhr = std::make_shared<ManuelleUhr>();
     Mitschrift mitschrift;
     std::shared_ptr<DateiQuelle> quelle;
+    /// What the observer reported, in order, with the jump flag.
+    std::vector<std::pair<Wiedergabestand, bool>> staende;
 
-    explicit Abspielen(const fs::path& pfad) : quelle(std::make_shared<DateiQuelle>(pfad, uhr)) {
+    explicit Abspielen(const fs::path& pfad, bool schleife = true)
+        : quelle(std::make_shared<DateiQuelle>(pfad, uhr)) {
+        quelle->schleife(schleife);
+        quelle->beobachten([this](const Wiedergabestand& stand, bool gesprungen) {
+            std::lock_guard lock(mitschrift.m);
+            staende.emplace_back(stand, gesprungen);
+        });
         quelle->starten(mitschrift.liefern(), mitschrift.melden());
+    }
+    /// Waits until the requests made so far were taken.
+    void abwarten() {
+        quelle->warteschlange().sync([] {});
+    }
+    std::pair<Wiedergabestand, bool> letzterStand() {
+        std::lock_guard lock(mitschrift.m);
+        return staende.back();
     }
     // The first tick is due at the start; each 40 ms bring one more.
     std::vector<int> ticks(int n) {
@@ -169,6 +186,7 @@ TEST(DateiQuelle, SpieltWasDiePruefungLas) {
     // Gone after the check: what was checked plays, and a second check reads nothing.
     fs::remove(pfad);
     EXPECT_EQ(quelle->pruefen(), Abspielzustand::bereit());
+    EXPECT_EQ(quelle->bilder(), 2);
     Mitschrift mitschrift;
     quelle->starten(mitschrift.liefern(), mitschrift.melden());
     EXPECT_EQ(quelle->zustand(), Abspielzustand::spielt());
@@ -177,6 +195,7 @@ TEST(DateiQuelle, SpieltWasDiePruefungLas) {
     EXPECT_EQ(mitschrift.bilder(), (std::vector<int>{0, 1}));
     quelle->stoppen();
     EXPECT_EQ(quelle->zustand(), Abspielzustand::gestoppt());
+    EXPECT_EQ(quelle->bilder(), 0) << "the recording is let go";
 
     auto fehlt = std::make_shared<DateiQuelle>(pfad);
     fehlt->starten(mitschrift.liefern(), mitschrift.melden());
@@ -311,4 +330,205 @@ TEST(DateiQuelle, LangsameVerarbeitungVerlangsamtNurDieWiedergabe) {
     uhr->vorstellen(40ms);
     EXPECT_EQ(bilder, (std::vector<int>{0, 1, 2}));
     quelle->stoppen();
+}
+
+TEST(DateiQuelle, PauseHaeltDasBildUndFortsetzenSpieltDasNaechste) {
+    TempOrdner ordner;
+    Abspielen a(aufnahme(ordner.pfad() / "fuenf.yuyv", 5, 0));
+    EXPECT_EQ(a.ticks(3), (std::vector<int>{0, 1, 2}));
+    a.quelle->pausieren();
+    a.abwarten();
+    EXPECT_EQ(a.quelle->zustand(), Abspielzustand::pausiert());
+    EXPECT_EQ(a.letzterStand(), std::make_pair(Wiedergabestand{2, 5, Abspielzustand::Art::pausiert}, false));
+    a.uhr->vorstellen(1s);
+    EXPECT_EQ(a.mitschrift.bilder(), (std::vector<int>{0, 1, 2})) << "nichts in der Pause";
+    a.quelle->fortsetzen();
+    a.abwarten();
+    EXPECT_EQ(a.quelle->zustand(), Abspielzustand::spielt());
+    EXPECT_EQ(a.mitschrift.bilder().size(), 3U) << "erst mit dem nächsten Takt";
+    a.uhr->vorstellen(DateiQuelle::periode);
+    a.uhr->vorstellen(DateiQuelle::periode);
+    EXPECT_EQ(a.mitschrift.bilder(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(a.letzterStand(), std::make_pair(Wiedergabestand{4, 5, Abspielzustand::Art::spielt}, false));
+    a.quelle->stoppen();
+}
+
+TEST(DateiQuelle, SchritteUndSpruengeImHalt) {
+    TempOrdner ordner;
+    Abspielen a(aufnahme(ordner.pfad() / "fuenf.yuyv", 5, 0));
+    a.ticks(3);
+    a.quelle->pausieren();
+    using A = Abspielzustand::Art;
+    struct Fall {
+        std::function<void()> anfrage;
+        std::optional<int> bild; // what is delivered, if anything
+        bool gesprungen;
+    };
+    const Fall faelle[] = {
+        {[&] { a.quelle->schritt(1); }, 3, false},
+        {[&] { a.quelle->schritt(-1); }, 2, true},
+        {[&] { a.quelle->springen(4); }, 4, true},
+        {[&] { a.quelle->schritt(1); }, std::nullopt, false},  // held at the last frame
+        {[&] { a.quelle->springen(4); }, std::nullopt, false}, // already there
+        {[&] { a.quelle->springen(-7); }, 0, true},
+        {[&] { a.quelle->schritt(-1); }, std::nullopt, false},
+        {[&] { a.quelle->springen(1); }, 1, false}, // the next frame is no jump
+        {[&] { a.quelle->springen(99); }, 4, true},
+    };
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        const auto vorher = a.mitschrift.bilder();
+        faelle[i].anfrage();
+        a.abwarten();
+        auto erwartet = vorher;
+        if (faelle[i].bild) {
+            erwartet.push_back(*faelle[i].bild);
+            EXPECT_EQ(a.letzterStand(),
+                      std::make_pair(Wiedergabestand{*faelle[i].bild, 5, A::pausiert}, faelle[i].gesprungen))
+                << "Fall " << i;
+        }
+        EXPECT_EQ(a.mitschrift.bilder(), erwartet) << "Fall " << i;
+        EXPECT_EQ(a.quelle->zustand(), Abspielzustand::pausiert()) << "Fall " << i;
+    }
+    a.uhr->vorstellen(1s);
+    EXPECT_EQ(a.mitschrift.bilder().back(), 4) << "bleibt in der Pause";
+    a.quelle->stoppen();
+}
+
+TEST(DateiQuelle, SprungBeimSpielenKommtMitDemNaechstenTakt) {
+    TempOrdner ordner;
+    Abspielen a(aufnahme(ordner.pfad() / "zehn.yuyv", 10, 0));
+    a.ticks(2);
+    a.quelle->springen(7);
+    a.abwarten();
+    EXPECT_EQ(a.mitschrift.bilder(), (std::vector<int>{0, 1}));
+    a.uhr->vorstellen(DateiQuelle::periode);
+    EXPECT_EQ(a.letzterStand(), std::make_pair(Wiedergabestand{7, 10, Abspielzustand::Art::spielt}, true));
+    a.uhr->vorstellen(DateiQuelle::periode);
+    EXPECT_EQ(a.mitschrift.bilder(), (std::vector<int>{0, 1, 7, 8}));
+    EXPECT_FALSE(a.letzterStand().second);
+    // A step while playing pauses on the frame after the one shown.
+    a.quelle->schritt(1);
+    a.abwarten();
+    a.uhr->vorstellen(1s);
+    EXPECT_EQ(a.mitschrift.bilder(), (std::vector<int>{0, 1, 7, 8, 9}));
+    EXPECT_EQ(a.quelle->zustand(), Abspielzustand::pausiert());
+    a.quelle->stoppen();
+}
+
+TEST(DateiQuelle, OhneSchleifeEndetSieAufDemLetztenBild) {
+    TempOrdner ordner;
+    Abspielen a(aufnahme(ordner.pfad() / "drei.yuyv", 3, 0), false);
+    EXPECT_EQ(a.ticks(6), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(a.quelle->zustand(), Abspielzustand::beendet());
+    EXPECT_EQ(a.letzterStand(), std::make_pair(Wiedergabestand{2, 3, Abspielzustand::Art::beendet}, false));
+    // Play after the end starts over.
+    a.quelle->fortsetzen();
+    a.uhr->vorstellen(DateiQuelle::periode);
+    a.uhr->vorstellen(DateiQuelle::periode);
+    EXPECT_EQ(a.mitschrift.bilder(), (std::vector<int>{0, 1, 2, 0, 1}));
+    // Switched on again it loops; off while at the end of a lap it ends there.
+    a.quelle->schleife(true);
+    a.uhr->vorstellen(DateiQuelle::periode);
+    a.uhr->vorstellen(DateiQuelle::periode);
+    a.quelle->schleife(false);
+    a.uhr->vorstellen(1s);
+    EXPECT_EQ(a.mitschrift.bilder(), (std::vector<int>{0, 1, 2, 0, 1, 2, 0, 1, 2}));
+    EXPECT_EQ(a.quelle->zustand(), Abspielzustand::beendet());
+    // A step back from the end pauses there.
+    a.quelle->schritt(-1);
+    a.abwarten();
+    EXPECT_EQ(a.quelle->zustand(), Abspielzustand::pausiert());
+    EXPECT_EQ(a.mitschrift.bilder().back(), 1);
+    a.quelle->stoppen();
+}
+
+TEST(DateiQuelle, AnfragenVorDemStartUndNachDemStoppenTunNichts) {
+    TempOrdner ordner;
+    const auto pfad = aufnahme(ordner.pfad() / "drei.yuyv", 3, 0);
+    auto uhr = std::make_shared<ManuelleUhr>();
+    auto quelle = std::make_shared<DateiQuelle>(pfad, uhr);
+    Mitschrift mitschrift;
+    quelle->pausieren();
+    quelle->springen(2);
+    quelle->warteschlange().sync([] {});
+    EXPECT_EQ(quelle->zustand(), Abspielzustand::ungeprueft());
+    quelle->starten(mitschrift.liefern(), mitschrift.melden());
+    uhr->vorstellen(0ms);
+    EXPECT_EQ(mitschrift.bilder(), (std::vector<int>{0})) << "spielt von vorn";
+    quelle->stoppen();
+    for (const auto& anfrage : {std::function<void()>([&] { quelle->fortsetzen(); }),
+                                std::function<void()>([&] { quelle->springen(2); }),
+                                std::function<void()>([&] { quelle->schritt(1); })}) {
+        anfrage();
+        quelle->warteschlange().sync([] {});
+        uhr->vorstellen(1s);
+        EXPECT_EQ(mitschrift.bilder(), (std::vector<int>{0}));
+        EXPECT_EQ(quelle->zustand(), Abspielzustand::gestoppt());
+    }
+}
+
+// One thread pauses, jumps, steps, resumes and switches the loop while the main thread lets the
+// clock tick and then stops the source: once `stoppen` returned nothing is delivered or reported,
+// and under ThreadSanitizer none of it races.
+TEST(DateiQuelle, PauseSprungUndStoppAusZweiFaeden) {
+    TempOrdner ordner;
+    const auto pfad = aufnahme(ordner.pfad() / "drei.yuyv", 3, 0);
+    for (int runde = 0; runde < 20; ++runde) {
+        auto uhr = std::make_shared<ManuelleUhr>();
+        auto quelle = std::make_shared<DateiQuelle>(pfad, uhr);
+        std::atomic<bool> gestoppt = false;
+        std::atomic<int> danach = 0;
+        std::atomic<int> staende = 0;
+        quelle->beobachten([&](const Wiedergabestand& stand, bool) {
+            ++staende;
+            EXPECT_LT(stand.bild, 3);
+        });
+        quelle->starten(
+            [&](const HikBild&) {
+                if (gestoppt) {
+                    ++danach;
+                }
+            },
+            [](const QuellenZustand&) {});
+        std::atomic<bool> los = false;
+        std::thread bediener([&] {
+            los = true;
+            for (int i = 0; i < 400; ++i) {
+                switch (i % 5) {
+                case 0:
+                    quelle->pausieren();
+                    break;
+                case 1:
+                    quelle->schritt(i % 3 - 1);
+                    break;
+                case 2:
+                    quelle->springen(i % 3);
+                    break;
+                case 3:
+                    quelle->schleife(i % 2 == 0);
+                    break;
+                default:
+                    quelle->fortsetzen();
+                    break;
+                }
+                (void)quelle->zustand();
+                std::this_thread::yield();
+            }
+        });
+        while (!los) {
+            std::this_thread::yield();
+        }
+        for (int i = 0; i < 50; ++i) {
+            uhr->vorstellen(DateiQuelle::periode);
+        }
+        quelle->stoppen();
+        gestoppt = true;
+        const int beimStopp = staende;
+        uhr->vorstellen(1s);
+        bediener.join();
+        quelle->warteschlange().sync([] {});
+        EXPECT_EQ(danach, 0) << "Runde " << runde;
+        EXPECT_EQ(staende, beimStopp) << "Runde " << runde;
+        EXPECT_EQ(quelle->zustand(), Abspielzustand::gestoppt()) << "Runde " << runde;
+    }
 }

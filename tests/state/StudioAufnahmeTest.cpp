@@ -62,7 +62,9 @@ struct Wiedergabe {
     /// Records `bilder` frames and waits for the finished message.
     void aufnehmen(std::int64_t bilder) {
         studio().aufnahmeUmschalten();
-        EXPECT_EQ(studio().meldung(), "Aufnahme läuft");
+        // From a recording, which may be paused.
+        EXPECT_EQ(studio().meldung(), "Aufnahme läuft. In einer Pause der Wiedergabe wird nichts "
+                                      "aufgenommen, danach geht das Video ohne Lücke weiter.");
         EXPECT_TRUE(studio().aufnahmeSeit().isValid());
         bisBilder(bilder);
         studio().aufnahmeUmschalten();

@@ -1,0 +1,165 @@
+#include "ui/Wiedergabeleiste.h"
+
+#include "sources/DateiQuelle.h"
+#include "state/Studio.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace glimmwarte {
+
+namespace {
+
+/// Tenths of a second at the start of frame `bild`.
+std::int64_t zehntel(std::int64_t bild) {
+    constexpr std::int64_t msProBild = DateiQuelle::periode.count();
+    return (bild * msProBild + 50) / 100;
+}
+
+QString uhrzeit(std::int64_t zehntel) {
+    const auto zwei = [](std::int64_t n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return Wiedergabeleiste::tr("%1:%2,%3")
+        .arg(zwei(zehntel / 600), zwei(zehntel / 10 % 60), QString::number(zehntel % 10));
+}
+
+QToolButton* knopf(QWidget* eltern, const char* name) {
+    auto* k = new QToolButton(eltern);
+    k->setObjectName(QString::fromLatin1(name));
+    k->setAutoRaise(true);
+    // Clicked, it keeps the focus in the bar, where Space and the arrows work. The bar's parts
+    // are no stops of the Tab chain, which keeps the order the sidebar's users learnt.
+    k->setFocusPolicy(Qt::ClickFocus);
+    return k;
+}
+
+QIcon symbolAus(const QWidget* w, const char* thema, QStyle::StandardPixmap ersatz) {
+    return QIcon::fromTheme(QString::fromLatin1(thema), w->style()->standardIcon(ersatz));
+}
+
+} // namespace
+
+QString bildText(std::int64_t bild, std::int64_t bilder) {
+    return Wiedergabeleiste::tr("Bild %1 von %2").arg(bild + 1).arg(bilder);
+}
+
+QString zeitText(std::int64_t bild, std::int64_t bilder) {
+    return uhrzeit(zehntel(bild)) + QStringLiteral(" / ") + uhrzeit(zehntel(bilder));
+}
+
+Wiedergabeleiste::Wiedergabeleiste(Studio& studio, QWidget* parent)
+    : QWidget(parent), _studio(studio), _zurueck(knopf(this, "bildZurueck")),
+      _spielen(knopf(this, "spielen")), _vor(knopf(this, "bildVor")),
+      _regler(new QSlider(Qt::Horizontal, this)), _bild(new QLabel(this)), _zeit(new QLabel(this)),
+      _schleife(new QCheckBox(tr("Schleife"), this)) {
+    setObjectName(QStringLiteral("wiedergabeleiste"));
+    setFocusPolicy(Qt::ClickFocus);
+    _regler->setObjectName(QStringLiteral("bildRegler"));
+    _regler->setFocusPolicy(Qt::ClickFocus);
+    _regler->setPageStep(25);
+    _regler->setMinimumWidth(60);
+    _bild->setObjectName(QStringLiteral("bildZaehler"));
+    _zeit->setObjectName(QStringLiteral("bildZeit"));
+    _schleife->setObjectName(QStringLiteral("schleife"));
+    _schleife->setFocusPolicy(Qt::ClickFocus);
+    _schleife->setToolTip(tr("Nach dem letzten Bild von vorn beginnen"));
+    _zurueck->setIcon(symbolAus(this, "media-seek-backward", QStyle::SP_MediaSeekBackward));
+    _vor->setIcon(symbolAus(this, "media-seek-forward", QStyle::SP_MediaSeekForward));
+    _zurueck->setToolTip(tr("Ein Bild zurück (←)"));
+    _vor->setToolTip(tr("Ein Bild vor (→)"));
+
+    auto* zeile = new QHBoxLayout(this);
+    zeile->setContentsMargins(4, 2, 6, 2);
+    zeile->setSpacing(4);
+    zeile->addWidget(_zurueck);
+    zeile->addWidget(_spielen);
+    zeile->addWidget(_vor);
+    zeile->addWidget(_regler, 1);
+    zeile->addSpacing(4);
+    zeile->addWidget(_bild);
+    zeile->addSpacing(6);
+    zeile->addWidget(_zeit);
+    zeile->addSpacing(6);
+    zeile->addWidget(_schleife);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{this, _zurueck, _spielen, _vor, _regler}) {
+        w->installEventFilter(this);
+    }
+    connect(_spielen, &QToolButton::clicked, &studio, &Studio::wiedergabeUmschalten);
+    connect(_zurueck, &QToolButton::clicked, &studio, [&studio] { studio.bildSchritt(-1); });
+    connect(_vor, &QToolButton::clicked, &studio, [&studio] { studio.bildSchritt(1); });
+    // Only the user's moves: the bar's own updates are blocked.
+    connect(_regler, &QSlider::valueChanged, &studio, [&studio](int wert) { studio.bildSpringen(wert); });
+    connect(_schleife, &QCheckBox::toggled, &studio, &Studio::schleifeSetzen);
+    connect(&studio, &Studio::wiedergabeGeaendert, this, &Wiedergabeleiste::zeigen);
+    connect(&studio, &Studio::schleifeGeaendert, this, &Wiedergabeleiste::zeigen);
+    zeigen();
+}
+
+void Wiedergabeleiste::tastenVon(QWidget* ziel) {
+    ziel->installEventFilter(this);
+}
+
+void Wiedergabeleiste::zeigen() {
+    const Wiedergabestand& w = _studio.wiedergabe();
+    const bool haelt = w.haelt();
+    _spielen->setIcon(haelt ? symbolAus(this, "media-playback-start", QStyle::SP_MediaPlay)
+                            : symbolAus(this, "media-playback-pause", QStyle::SP_MediaPause));
+    _spielen->setToolTip(haelt ? tr("Abspielen (Leertaste)") : tr("Pause (Leertaste)"));
+    _zurueck->setEnabled(haelt && w.bild > 0);
+    _vor->setEnabled(haelt && w.bild + 1 < w.bilder);
+    {
+        const QSignalBlocker still(_regler);
+        _regler->setRange(0, static_cast<int>(std::max<std::int64_t>(w.bilder - 1, 0)));
+        // A drag in progress is not pulled back by the frames it asked for.
+        if (!_regler->isSliderDown()) {
+            _regler->setValue(static_cast<int>(w.bild));
+        }
+    }
+    // As wide as at the last frame, so that the slider does not twitch as the numbers grow.
+    const std::int64_t letztes = std::max<std::int64_t>(w.bilder - 1, 0);
+    _bild->setMinimumWidth(_bild->fontMetrics().horizontalAdvance(bildText(letztes, w.bilder)));
+    _zeit->setMinimumWidth(_zeit->fontMetrics().horizontalAdvance(zeitText(letztes, w.bilder)));
+    _bild->setText(bildText(w.bild, w.bilder));
+    _zeit->setText(zeitText(w.bild, w.bilder));
+    const QSignalBlocker still(_schleife);
+    _schleife->setChecked(_studio.schleife());
+}
+
+bool Wiedergabeleiste::eventFilter(QObject* ziel, QEvent* ereignis) {
+    if (ereignis->type() == QEvent::KeyPress && taste(static_cast<const QKeyEvent&>(*ereignis))) {
+        return true;
+    }
+    return QWidget::eventFilter(ziel, ereignis);
+}
+
+bool Wiedergabeleiste::taste(const QKeyEvent& ereignis) {
+    if (!isVisible() || (ereignis.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    switch (ereignis.key()) {
+    case Qt::Key_Space:
+        if (!ereignis.isAutoRepeat()) {
+            _studio.wiedergabeUmschalten();
+        }
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!_studio.wiedergabe().haelt()) {
+            return false;
+        }
+        _studio.bildSchritt(ereignis.key() == Qt::Key_Left ? -1 : 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace glimmwarte
