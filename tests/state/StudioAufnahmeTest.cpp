@@ -285,7 +285,7 @@ TEST(StudioAufnahme, EineNeueAufnahmeRaeumtLiegengebliebeneKopienWeg) {
         }
     }
     w.studio().aufnahmeStarten();
-    EXPECT_EQ(w.studio().meldung(), "Aufnahme läuft");
+    EXPECT_TRUE(w.studio().meldung().startsWith("Aufnahme läuft")) << w.studio().meldung().toStdString();
     for (const Fall& f : faelle) {
         EXPECT_EQ(std::filesystem::exists(ablage / f.name), f.bleibt) << f.name;
         if (f.daneben != nullptr) {

@@ -113,6 +113,7 @@ TEST(StudioWiedergabe, ImHaltZeigtEineAenderungSofortUndDerStapelWaechstNicht) {
 
     const auto png = s.foto();
     ASSERT_TRUE(png);
+    ASSERT_TRUE(fotosAbwarten(s));
     QFile json(QString(*png).replace(".png", ".json"));
     ASSERT_TRUE(json.open(QIODevice::ReadOnly));
     const QJsonObject j = QJsonDocument::fromJson(json.readAll()).object();
