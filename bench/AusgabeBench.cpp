@@ -287,15 +287,22 @@ std::vector<std::pair<HikBild, Anzeigebild>> szenenfolge(const Darstellung& d) {
     return folge;
 }
 
+/// Where the recording benchmarks write: a real disk, which the temporary folder may not be
+/// (tmpfs), so the current folder unless GLIMMWARTE_BENCH_ORDNER names another.
+QString benchOrdner() {
+    const QString dort = qEnvironmentVariable("GLIMMWARTE_BENCH_ORDNER", QDir::currentPath());
+    return dort + QStringLiteral("/glimmwarte-bench-XXXXXX");
+}
+
 /// A live recording with its raw copy at 25 frames a second on the real clock, as the source's
 /// thread feeds it, for `range(0)` seconds: the counters say how many frames the recorder took of
 /// those offered while its files are synced to the disk every two seconds. Run it pinned to two
-/// cores (taskset -c 0,1) on a real disk, not a tmpfs.
+/// cores (taskset -c 0,1).
 void echtzeitMitAbgleich(benchmark::State& state) {
     using namespace std::chrono_literals;
     const Darstellung d;
     const auto folge = szenenfolge(d);
-    QTemporaryDir ordner(QDir::homePath() + "/.glimmwarte-bench-XXXXXX");
+    QTemporaryDir ordner(benchOrdner());
     for (auto _ : state) {
         auto aufnahme = Aufnahme::anlegen(ordner.filePath("e.mp4").toStdString(),
                                           std::filesystem::path(ordner.filePath("e.yuyv").toStdString()));
@@ -345,7 +352,7 @@ void dauerlauf(benchmark::State& state) {
     using namespace std::chrono_literals;
     const Darstellung d;
     const auto folge = szenenfolge(d);
-    QTemporaryDir ordner(QDir::homePath() + "/.glimmwarte-bench-XXXXXX");
+    QTemporaryDir ordner(benchOrdner());
     for (auto _ : state) {
         auto uhr = std::make_shared<GestellteAufnahmeuhr>();
         auto aufnahme = Aufnahme::anlegen(ordner.filePath("d.mp4").toStdString(), std::nullopt, uhr);

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QtGlobal>
 
-#include <ctime>
 #include <system_error>
 
 namespace glimmwarte {
@@ -20,19 +19,6 @@ std::int64_t slot(std::chrono::nanoseconds t) {
     constexpr std::int64_t sekunde = 1'000'000'000;
     const std::int64_t z = t.count() * 25;
     return z >= 0 ? (z + sekunde / 2) / sekunde : -((-z + sekunde / 2) / sekunde);
-}
-
-/// Qt calls tzset() for every local time, and with TZ unset glibc then takes the system's zone
-/// anew each time, freeing and copying its name: the caption's clock on two drawing threads, or on
-/// the appending thread and the main thread, does that at once. ":/etc/localtime" is the zone glibc
-/// and Qt take when TZ is unset; named once before any caption is drawn, every later tzset() only
-/// compares it. A change of the system's zone while the program runs is no longer followed.
-void ortszeitFestlegen() {
-    if (!qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", ":/etc/localtime");
-    }
-    // Its copy of the name is made here, before the threads that read it start.
-    tzset();
 }
 
 void zeichnen(const VideoSchreiber::Flaeche& flaeche, const Anzeigebild& anzeige, const Darstellung& d) {
@@ -54,7 +40,7 @@ Aufnahme::Aufnahme(std::filesystem::path videoURL, std::optional<std::filesystem
 Ergebnis<std::shared_ptr<Aufnahme>, std::string>
 Aufnahme::anlegen(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
                   std::shared_ptr<const Aufnahmeuhr> uhr, BeiBelegtem beiBelegtem) {
-    ortszeitFestlegen();
+    Zeichner::ortszeitFestlegen();
     std::shared_ptr<Aufnahme> a(
         new Aufnahme(std::move(videoURL), std::move(rohURL), std::move(uhr), beiBelegtem));
     auto schreiber = VideoSchreiber::oeffnen(a->_videoURL, a->_warten ? VideoSchreiber::Zweck::umwandeln
@@ -159,7 +145,9 @@ void Aufnahme::beenden(Abschluss fertig) {
             // The video's descriptor still holds the fragmented file if the copy replaced it:
             // its last sync costs at most what two seconds wrote.
             const std::vector<int> platte = selbst->_abgleich->beenden();
-            if (!fehler && platte[0] != 0) {
+            // Once the copy replaced it, the synced file is not the video any more; the copy was
+            // synced before it took the name.
+            if (!fehler && platte[0] != 0 && selbst->fragmentiert()) {
                 fehler = "Die Videodatei ließ sich nicht vollständig auf die Platte schreiben (" +
                          std::system_category().message(platte[0]) + ")";
             }

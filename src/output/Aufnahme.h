@@ -40,8 +40,8 @@ public:
                                          std::optional<std::string> fehler)>;
 
     /// Creates the video (and the emptied raw file). On failure neither file is left behind and
-    /// the error is a German description. Sets TZ to the system's zone when it is unset, so that
-    /// the caption's clock can be read on several threads: call it before they draw.
+    /// the error is a German description. Pins the time zone (`Zeichner::ortszeitFestlegen`), so
+    /// that the caption's clock can be read on several threads: call it before they draw.
     static Ergebnis<std::shared_ptr<Aufnahme>, std::string>
     anlegen(std::filesystem::path videoURL, std::optional<std::filesystem::path> rohURL,
             std::shared_ptr<const Aufnahmeuhr> uhr = std::make_shared<SystemAufnahmeuhr>(),
@@ -52,7 +52,7 @@ public:
     /// busy unless the recorder was made to wait.
     void anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const Darstellung& darstellung) override;
 
-    /// Takes no more frames, closes the raw file and lets the writer finish in the background;
+    /// Takes no more frames, closes the raw file and lets the writer finish in the background.
     /// `fertig` is called on the writer's thread once the drawing threads have ended and a live
     /// recording's files are on the disk; a failure to put them there is the video's error or
     /// the raw file's. The recorder

@@ -1,5 +1,7 @@
 #include "output/Kalibrierdatei.h"
 
+#include "frames/HikBild.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -60,8 +62,8 @@ Ergebnis<Kalibrierung, std::string> lesen(const QByteArray& inhalt) {
     Kalibrierung k;
     if (!zahl(o, "a", k.a) || !zahl(o, "b", k.b) || !zahl(o, "groessteAbweichung", k.groessteAbweichung) ||
         !(k.a > 0) || !o.value("punkte").isArray()) {
-        return std::string("Die Kalibrierdatei ist unvollständig: a, b, groessteAbweichung und punkte "
-                           "müssen Zahlen sein, a größer als 0.");
+        return std::string("Die Kalibrierdatei ist unvollständig: a, b und groessteAbweichung müssen Zahlen "
+                           "sein, a größer als 0, und punkte eine Liste.");
     }
     for (const QJsonValue& v : o.value("punkte").toArray()) {
         Bezugspunkt p;
@@ -69,6 +71,10 @@ Ergebnis<Kalibrierung, std::string> lesen(const QByteArray& inhalt) {
         if (!ganz(po, "x", p.ort.x) || !ganz(po, "y", p.ort.y) || !zahl(po, "roh", p.roh) ||
             !zahl(po, "grad", p.grad)) {
             return std::string("Ein Bezugspunkt der Kalibrierdatei ist unvollständig (x, y, roh, grad).");
+        }
+        if (p.ort.x < 0 || p.ort.x >= HikBild::breite || p.ort.y < 0 || p.ort.y >= HikBild::hoehe) {
+            return std::string("Ein Bezugspunkt der Kalibrierdatei liegt außerhalb des Sensorbildes (x 0 bis "
+                               "255, y 0 bis 191).");
         }
         k.punkte.push_back(p);
     }

@@ -12,7 +12,7 @@ namespace glimmwarte {
 
 /// The calibration as a JSON file: `version` (1), `a`, `b`, `groessteAbweichung` in K, `punkte`
 /// (each `x`, `y`, `roh`, `grad`) and `bezugsflaeche`, the index of the point that holds the
-/// offset, or null. Beside a recording as NAME.kalibrierung.json, and wherever the user keeps one.
+/// offset, or null.
 namespace Kalibrierdatei {
 
 inline constexpr int version = 1;

@@ -9,6 +9,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 #include <memory>
 
@@ -227,6 +228,19 @@ void Zeichner::text(QPainter& in, const QString& text, double groesse, const QCo
     in.setFont(schrift);
     in.setPen(farbe);
     in.drawText(bei, text);
+}
+
+// Qt calls tzset() for every local time, and with TZ unset glibc then takes the system's zone
+// anew each time, freeing and copying its name: the caption's clock on two drawing threads, or on
+// the appending thread and the main thread, does that at once. ":/etc/localtime" is the zone glibc
+// and Qt take when TZ is unset; named once before any caption is drawn, every later tzset() only
+// compares it. A change of the system's zone while the program runs is no longer followed.
+void Zeichner::ortszeitFestlegen() {
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+    }
+    // Its copy of the name is made here, before the threads that read it start.
+    tzset();
 }
 
 QString Zeichner::beschriftungsZeit(const QDateTime& zeit, const QLocale& locale) {

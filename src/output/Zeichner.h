@@ -70,6 +70,11 @@ void gross(QPainter& in, int breite, int hoehe, const Anzeigebild& anzeige, cons
 /// (painter coordinates). No wrapping, no truncation.
 void text(QPainter& in, const QString& text, double groesse, const QColor& farbe, QPointF bei);
 
+/// Names the system's time zone in TZ when it is unset, so that captions can be drawn on several
+/// threads at once: call it on one thread before any of them draws. A change of the system's
+/// zone while the program runs is then no longer followed.
+void ortszeitFestlegen();
+
 /// The caption's time: the locale's short date and its time with seconds (no time zone).
 QString beschriftungsZeit(const QDateTime& zeit, const QLocale& locale = QLocale());
 

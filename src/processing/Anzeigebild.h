@@ -2,7 +2,9 @@
 
 #include "frames/Linienzug.h"
 #include "frames/Punkt.h"
+#include "processing/Bezugshalt.h"
 #include "processing/Bitmap.h"
+#include "processing/Kalibrierung.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +28,17 @@ struct Anzeigebild {
     std::optional<Linienzug> linie;
     /// A hint to show over the picture, already translated.
     std::optional<std::string> hinweis;
+    /// The values behind the colours: the range the palette spans and the values under the two
+    /// markers, in sensor steps, or in differences of them when `differenz`.
+    float skalaVon = 0;
+    float skalaBis = 0;
+    float warmWert = 0;
+    float kaltWert = 0;
+    bool differenz = false;
+    /// The user's calibration as it holds for this frame, its offset moved by the drift hold; and
+    /// how the hold fared, while one is on.
+    std::optional<Kalibrierung> kalibrierung{};
+    std::optional<Bezugshalt::Stand> halt{};
 };
 
 } // namespace glimmwarte

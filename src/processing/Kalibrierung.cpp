@@ -70,8 +70,9 @@ std::string ablehnungsText(Ablehnung grund) {
         return "Die Temperatur eines Bezugspunkts ist keine Zahl.";
     case Ablehnung::zuEng:
         return "Die Bezugspunkte liegen zu nah beieinander: ihre Rohwerte unterscheiden sich um "
-               "weniger als 20 Schritte. Bitte Bezüge mit deutlich verschiedener Temperatur "
-               "wählen.";
+               "weniger als " +
+               std::to_string(static_cast<int>(mindestSpreizung)) +
+               " Schritte. Bitte Bezüge mit deutlich verschiedener Temperatur wählen.";
     case Ablehnung::steigungNichtPositiv:
         return "Der wärmere Bezugspunkt zeigt keinen höheren Rohwert. Bitte die Temperaturen "
                "prüfen.";

@@ -59,7 +59,7 @@ inline constexpr double mindestSpreizung = 20;
 std::variant<Kalibrierung, Ablehnung> kalibrieren(std::span<const Bezugspunkt> punkte,
                                                   std::optional<double> alteSteigung = std::nullopt);
 
-/// The refusal as the user reads it, in German; the window translates the same texts.
+/// The refusal as the user reads it, in German.
 std::string ablehnungsText(Ablehnung grund);
 
 /// The mean sensor value of the 5 × 5 pixels around `p` in a `breite` × `hoehe` picture, as far

@@ -109,6 +109,12 @@ void Verarbeiter::laufen(const HikBild& bild, bool nochmal) {
                         lauf.fadenkreuz,
                         d.wasserfall ? std::optional<Linienzug>(s.linie) : std::nullopt,
                         std::move(lauf.hinweis)};
+    anzeige.skalaVon = lauf.lo;
+    anzeige.skalaBis = lauf.hi;
+    anzeige.warmWert = lauf.werte.wert(static_cast<std::size_t>(lauf.warm.y * 256 + lauf.warm.x));
+    anzeige.kaltWert = lauf.werte.wert(static_cast<std::size_t>(lauf.kalt.y * 256 + lauf.kalt.x));
+    anzeige.differenz = lauf.differenzGezeigt;
+    temperaturStufe(bild, s, anzeige);
 
     // 10. Publish in one hold. The previous frame's values change places with the new ones, so
     //     that they are freed after the lock was released.
@@ -140,13 +146,32 @@ void Verarbeiter::laufen(const HikBild& bild, bool nochmal) {
 
 Verarbeiter::Schnappschuss Verarbeiter::schnappschuss(bool nochmal) {
     std::lock_guard lock(sperre);
-    Schnappschuss s{
-        _darstellung, _linie, _fadenkreuz, bezugNeuGewuenscht, staplerNeuGewuenscht, wasserfallNeuGewuenscht,
-        nochmal};
+    Schnappschuss s{_darstellung,
+                    _linie,
+                    _fadenkreuz,
+                    bezugNeuGewuenscht,
+                    staplerNeuGewuenscht,
+                    wasserfallNeuGewuenscht,
+                    nochmal,
+                    _kalibrierung,
+                    kalibrierungNeu};
     bezugNeuGewuenscht = false;
     staplerNeuGewuenscht = false;
     wasserfallNeuGewuenscht = false;
+    kalibrierungNeu = false;
     return s;
+}
+
+void Verarbeiter::temperaturStufe(const HikBild& bild, const Schnappschuss& s, Anzeigebild& anzeige) {
+    if (s.kalibrierungNeu) {
+        halt = s.kalibrierung ? Bezugshalt::fuer(*s.kalibrierung) : std::nullopt;
+    }
+    anzeige.kalibrierung = s.kalibrierung;
+    if (anzeige.kalibrierung && halt) {
+        // A held frame run again gives the offset it gave before: the hold only compares.
+        anzeige.kalibrierung->b = halt->nachfuehren(bild.werte(), HikBild::breite, HikBild::hoehe);
+        anzeige.halt = halt->stand();
+    }
 }
 
 Verarbeiter::Lauf Verarbeiter::vorgaben(const HikBild& bild, const Schnappschuss& s) const {
@@ -351,6 +376,17 @@ void Verarbeiter::linie(Linienzug linie) {
     const Linienzug imRahmen{imBild(linie.von), imBild(linie.bis)};
     std::lock_guard lock(sperre);
     _linie = imRahmen;
+}
+
+void Verarbeiter::kalibrierung(std::optional<Kalibrierung> k) {
+    std::lock_guard lock(sperre);
+    _kalibrierung.swap(k);
+    kalibrierungNeu = true;
+}
+
+std::optional<Kalibrierung> Verarbeiter::kalibrierung() const {
+    std::lock_guard lock(sperre);
+    return _kalibrierung;
 }
 
 void Verarbeiter::neuerBezug() {

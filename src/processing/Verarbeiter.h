@@ -6,9 +6,11 @@
 #include "processing/Anzeigebild.h"
 #include "processing/Aufnehmer.h"
 #include "processing/Auskunft.h"
+#include "processing/Bezugshalt.h"
 #include "processing/Bildempfaenger.h"
 #include "processing/Bitmap.h"
 #include "processing/Darstellung.h"
+#include "processing/Kalibrierung.h"
 #include "processing/Poster.h"
 #include "processing/Stapler.h"
 #include "processing/Tonerzeuger.h"
@@ -70,6 +72,10 @@ public:
     /// Asks for a new difference reference, an empty stack and an empty waterfall from the next
     /// frame on: the frames that follow are not the ones before them any more.
     void zuruecksetzen();
+    /// The user's calibration, taken from the next frame on (a re-run of a held frame too); a
+    /// reference area in it starts its drift hold anew. Nothing: no temperatures.
+    void kalibrierung(std::optional<Kalibrierung> k);
+    std::optional<Kalibrierung> kalibrierung() const;
     std::shared_ptr<Aufnehmer> aufnahme() const;
     void aufnahme(std::shared_ptr<Aufnehmer> aufnehmer);
     std::optional<HikBild> letztes() const;
@@ -123,6 +129,8 @@ private:
         bool wasserfallNeu = false;
         /// A re-run of the frame shown, not a new frame.
         bool nochmal = false;
+        std::optional<Kalibrierung> kalibrierung;
+        bool kalibrierungNeu = false;
     };
     /// Everything one frame's roads decide before it is published.
     struct Lauf {
@@ -157,6 +165,7 @@ private:
     void wasserfallLeeren();
     void wasserfallStufe(const Schnappschuss& s, Lauf& lauf);
     void tonStufe(const Schnappschuss& s, Lauf& lauf);
+    void temperaturStufe(const HikBild& bild, const Schnappschuss& s, Anzeigebild& anzeige);
     std::shared_ptr<const Differenz> differenz() const;
     std::string text(std::string_view wort) const;
     void zeigen(Anzeigebild anzeige, const Darstellung& darstellung, std::optional<Bitmap> wasserfallBild);
@@ -180,6 +189,8 @@ private:
     bool bezugNeuGewuenscht = true;
     bool staplerNeuGewuenscht = true;
     bool wasserfallNeuGewuenscht = false;
+    std::optional<Kalibrierung> _kalibrierung;
+    bool kalibrierungNeu = false;
     /// The difference reference; shared and immutable, so reading it under the lock is one copy.
     std::shared_ptr<const Differenz> _differenz;
     std::int64_t _stapelBilder = 0;
@@ -192,6 +203,7 @@ private:
     Stapler stapler;
     Wasserfall wasserfall{256, 250};
     std::optional<WasserfallArt> wasserfallArt;
+    std::optional<Bezugshalt> halt;
     /// Every ninth value of the stack, kept between frames so that sampling allocates nothing.
     std::vector<float> stapelProbe;
 

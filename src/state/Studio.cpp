@@ -48,6 +48,8 @@ Studio::Studio(StudioTeile teile, QObject* parent)
       _einstellungen(_testmodus), _gespeichert(_einstellungen.lesen()),
       _ablage(_umgebung, _testmodus, _wanduhr), _zuletzt(_einstellungen.zuletzt().mid(0, zuletztAnzahl)),
       _aufnahmeuhr(std::make_shared<AnhaltbareAufnahmeuhr>()) {
+    // Photos draw their caption on a thread of their own while this one reads the clock.
+    Zeichner::ortszeitFestlegen();
     _verarbeiter = Verarbeiter::erzeugen(
         _posten, [woerter = _bildwoerter](std::string_view wort) { return woerter->nachschlagen(wort); });
     auto ausgabe = teile.tonausgabe ? std::move(teile.tonausgabe) : std::make_unique<PortAudioAusgabe>();
@@ -256,7 +258,10 @@ void Studio::aufnahmeStarten() {
         return;
     }
     const QDir ablage(ordner());
-    _ablage.resteEntfernen(ablage.path());
+    // A recording still finishing may be making its copy right now.
+    if (_beendend.empty()) {
+        _ablage.resteEntfernen(ablage.path());
+    }
     const QString name = _ablage.freierName(ablage.path(), QStringLiteral("Video"),
                                             {QStringLiteral("mp4"), QStringLiteral("yuyv")});
     std::optional<std::filesystem::path> roh;

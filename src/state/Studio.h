@@ -184,6 +184,10 @@ public:
     /// Plays a recording the user chose, as `quelleWechseln` does, and puts it first in `zuletzt`;
     /// a file that is gone leaves the list. Gives whether it plays.
     bool oeffnen(const QString& pfad);
+    /// As `oeffnen`, for a recording handed over from outside the window (a second start): while
+    /// a video is recorded it only says so, so that a double-click elsewhere never changes what
+    /// the video shows.
+    bool vonAussenOeffnen(const QString& pfad);
     /// Back to the live camera; does nothing in test mode.
     void zurKamera();
 

@@ -111,6 +111,15 @@ bool Studio::oeffnen(const QString& pfad) {
     return spielt;
 }
 
+bool Studio::vonAussenOeffnen(const QString& pfad) {
+    if (_aufnahme) {
+        melden(tr("%1 wird nicht geöffnet, solange ein Video aufgenommen wird.")
+                   .arg(QFileInfo(pfad).fileName()));
+        return false;
+    }
+    return oeffnen(pfad);
+}
+
 void Studio::wiedergabeBeobachten(const std::shared_ptr<DateiQuelle>& datei) {
     datei->schleife(_schleife);
     QPointer<Studio> selbst(this);

@@ -26,6 +26,9 @@ std::string werteZeile(const Rohdatei& datei, std::int64_t nummer, const Gradang
     if (grad != nullptr) {
         werte["minimumGrad"] = aufHundertstel(grad->grad(nummer, bild.minimum()));
         werte["maximumGrad"] = aufHundertstel(grad->grad(nummer, bild.maximum()));
+        if (!grad->halt.empty()) {
+            werte["bezugsflaeche"] = haltName(grad->halt[static_cast<std::size_t>(nummer)]);
+        }
     }
     std::string zeile = werte.dump();
     zeile += '\n';

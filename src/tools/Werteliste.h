@@ -13,7 +13,8 @@ struct Gradangabe;
 
 /// The statistics line of frame `nummer` (compact JSON and a newline), as `werte` prints it; with
 /// `grad` also `minimumGrad` and `maximumGrad`, the temperatures of the coldest and the warmest
-/// pixel.
+/// pixel, and with a reference area `bezugsflaeche`, whether its hold held ("haelt") or paused
+/// ("ausserhalb", "abweichend") with this frame.
 std::string werteZeile(const Rohdatei& datei, std::int64_t nummer, const Gradangabe* grad = nullptr);
 
 /// Frames per block of `werteSchreiben`: a few milliseconds of work, so that handing blocks

@@ -21,6 +21,15 @@ Einzelfenster::Einzelfenster(QString ort, QObject* parent) : QObject(parent), _o
 
 Einzelfenster::~Einzelfenster() = default;
 
+void Einzelfenster::schliessen() {
+    if (_server != nullptr) {
+        // QLocalServer::close removes the socket file it made.
+        _server->close();
+        delete _server;
+        _server = nullptr;
+    }
+}
+
 QString Einzelfenster::standardOrt(bool testmodus) {
     // Qt makes a private folder of its own when XDG_RUNTIME_DIR is unusable; empty when even that fails.
     const QString laufzeit = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

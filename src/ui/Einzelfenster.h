@@ -41,6 +41,9 @@ public:
     /// Requests that came before are delivered now, later ones as they come: the window is
     /// ready for them once its studio has started, which would otherwise replace a handed file.
     void bereit();
+    /// Listens no more and removes the socket: a start while this window finishes its recordings
+    /// becomes the first instead of waiting for an answer that never comes.
+    void schliessen();
 
 signals:
     /// A later start asks for `datei` (an absolute path), or with an empty one only for the window.

@@ -69,7 +69,7 @@ Aufruf aufrufLesen(const QStringList& argumente) {
     if (!leser.parse(argumente)) {
         aufruf.ende = 2;
         aufruf.text = leser.errorText() + QLatin1Char('\n');
-    } else if (leser.isSet(hilfe)) {
+    } else if (leser.isSet(hilfe) || leser.isSet(QStringLiteral("help-all"))) {
         aufruf.ende = 0;
         aufruf.text = leser.helpText();
     } else if (leser.isSet(version)) {
@@ -146,12 +146,13 @@ int ausfuehren(int argc, char** argv) {
     QObject::connect(&einzel, &Einzelfenster::verlangt, &fenster, [&fenster, &studio](const QString& datei) {
         fenster.hervorholen();
         if (!datei.isEmpty()) {
-            studio.oeffnen(datei);
+            studio.vonAussenOeffnen(datei);
         }
     });
 
     // Whoever quits, the window is gone before the recording is finished.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&] {
+        einzel.schliessen();
         fenster.geometrieSichern();
         if (zuBeenden.load()) {
             fenster.hide();

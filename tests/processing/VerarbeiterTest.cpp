@@ -1,5 +1,6 @@
 #include "processing/Verarbeiter.h"
 #include "frames/RohRahmen.h"
+#include "processing/Kalibrierung.h"
 #include "processing/Postfach.h"
 #include "processing/Tonerzeuger.h"
 #include "processing/Zeichner.h"
@@ -122,9 +123,16 @@ TEST_F(VerarbeiterTest, SchlichterWegOhneWerkzeuge) {
         ASSERT_EQ(a->bild.hoehe(), 256);
         EXPECT_TRUE(std::equal(erwartet->bgra().begin(), erwartet->bgra().end(), a->bild.bgra().begin()));
 
-        // The range is the percentile bounds with `strecken`, else minimum and maximum.
+        // The range is the percentile bounds with `strecken`, else minimum and maximum, and it is
+        // published with the picture, as are the values under the markers.
         const float lo = strecken ? bild.unten() : bild.minimum();
         const float hi = strecken ? bild.oben() : bild.maximum();
+        EXPECT_EQ(a->skalaVon, lo);
+        EXPECT_EQ(a->skalaBis, hi);
+        EXPECT_EQ(a->warmWert, static_cast<float>(bild.maximum()));
+        EXPECT_EQ(a->kaltWert, static_cast<float>(bild.minimum()));
+        EXPECT_FALSE(a->differenz);
+        EXPECT_FALSE(a->kalibrierung);
         for (Punkt p : {Punkt{200, 40}, Punkt{20, 150}, Punkt{0, 0}, Punkt{128, 96}}) {
             const float w = static_cast<float>(bild.wert(p.x, p.y));
             float stufe = (w - lo) / (hi - lo);
@@ -138,6 +146,47 @@ TEST_F(VerarbeiterTest, SchlichterWegOhneWerkzeuge) {
     EXPECT_EQ(v->letztes()->werte(), bild.werte());
     EXPECT_EQ(v->zaehler(), 2);
     EXPECT_EQ(v->zaehler(), 0);
+}
+
+// The calibration goes with every picture; with a reference area its offset follows a drift of
+// the whole frame from frame to frame, a re-run of the held frame keeps it, and a new calibration
+// starts the hold anew.
+TEST_F(VerarbeiterTest, KalibrierungMitBezugsflaecheFolgtDerDrift) {
+    const auto verschoben = [](int versatz) {
+        std::vector<std::uint16_t> w(256 * 192);
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            w[i] = static_cast<std::uint16_t>(4000 + (i % 256) * 4 + versatz);
+        }
+        return *HikBild::dekodieren(rohRahmen(w), HikBild::zeilenBytes);
+    };
+    Kalibrierung k;
+    k.a = 0.02;
+    k.b = -50;
+    k.punkte = {{{10, 10}, 4040, 30.8}, {{200, 10}, 4800, 46.0}};
+    v->verarbeiten(verschoben(0));
+    EXPECT_FALSE(v->anzeige()->kalibrierung);
+    v->kalibrierung(k);
+    v->verarbeiten(verschoben(0));
+    ASSERT_TRUE(v->anzeige()->kalibrierung);
+    EXPECT_EQ(*v->anzeige()->kalibrierung, k);
+    EXPECT_FALSE(v->anzeige()->halt);
+
+    k.bezugsflaeche = 0;
+    v->kalibrierung(k);
+    for (const int versatz : {0, 100, 300}) {
+        v->verarbeiten(verschoben(versatz));
+        const auto a = v->anzeige();
+        ASSERT_TRUE(a->kalibrierung && a->halt);
+        EXPECT_EQ(*a->halt, Bezugshalt::Stand::haelt);
+        // The area reads its 30.8 °C wherever the frame drifted.
+        EXPECT_NEAR(a->kalibrierung->grad(4040 + versatz), 30.8, 1e-9) << versatz;
+    }
+    v->nochmal();
+    EXPECT_NEAR(v->anzeige()->kalibrierung->grad(4340), 30.8, 1e-9);
+    v->kalibrierung(std::nullopt);
+    v->verarbeiten(verschoben(300));
+    EXPECT_FALSE(v->anzeige()->kalibrierung);
+    EXPECT_FALSE(v->anzeige()->halt);
 }
 
 TEST_F(VerarbeiterTest, AuskunftGrenzenUndGleichmaessigesBild) {

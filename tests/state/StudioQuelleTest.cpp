@@ -152,3 +152,25 @@ TEST(StudioQuelle, ZuletztGeoeffnetFuenfNeuesteZuerstUndGespeichert) {
     Aufbau danach;
     EXPECT_EQ(danach.studio->zuletzt(), (QStringList{pfade[3], pfade[4], pfade[2], pfade[1]}));
 }
+
+// A recording handed over from outside (a second start) while a video is recorded is refused with
+// a message: a double-click elsewhere must not change what the video shows.
+TEST(StudioQuelle, VonAussenWirdWaehrendEinerAufnahmeNichtsGeoeffnet) {
+    Einstellungsordner einstellungen;
+    TempOrdner ordner;
+    aufnahmeSchreiben(ordner / "erste.yuyv", 2, [](int n) { return szenenRahmen(n); });
+    aufnahmeSchreiben(ordner / "zweite.yuyv", 2, [](int n) { return szenenRahmen(n); });
+    std::filesystem::create_directory(ordner / "ablage");
+    Aufbau a(Umgebung{{"GLIMMWARTE_ORDNER", qtext(ordner / "ablage")}, {"GLIMMWARTE_TEST", "1"}});
+    Studio& s = *a.studio;
+    s.starten(qtext(ordner / "erste.yuyv"));
+    s.aufnahmeStarten();
+    ASSERT_TRUE(s.aufnahmeSeit().isValid());
+    EXPECT_FALSE(s.vonAussenOeffnen(qtext(ordner / "zweite.yuyv")));
+    EXPECT_EQ(s.meldung(), QString("zweite.yuyv wird nicht geöffnet, solange ein Video aufgenommen wird."));
+    EXPECT_TRUE(warteAuf([&] { return s.zustand() == QuellenZustand::datei("erste.yuyv"); }));
+    s.aufnahmeStoppen();
+    EXPECT_TRUE(s.vonAussenOeffnen(qtext(ordner / "zweite.yuyv")));
+    EXPECT_TRUE(warteAuf([&] { return s.zustand() == QuellenZustand::datei("zweite.yuyv"); }));
+    s.herunterfahren();
+}

@@ -51,9 +51,9 @@ std::string punkt(Punkt p, double grad) {
 
 } // namespace
 
-// The command line fits what the window fits on the same points: here three references of a
+// The command line fits what the model fits on the same points: here three references of a
 // scene whose truth is exactly linear, so the fit is the truth; the file reads back as written.
-TEST(RohKalibrieren, GleichtDerAnpassungDesFenstersUndTrifftDieWahrheit) {
+TEST(RohKalibrieren, GleichtDerAnpassungDesModellsUndTrifftDieWahrheit) {
     Gradszene s;
     std::vector<Bezugspunkt> punkte;
     std::vector<std::string> woerter{"kalibrieren", s.pfad, "0", s.kalibrierung};
@@ -67,19 +67,19 @@ TEST(RohKalibrieren, GleichtDerAnpassungDesFenstersUndTrifftDieWahrheit) {
     }
     const Lauf l = ausfuehren(roh, woerter);
     ASSERT_EQ(l.status, 0) << l.fehler;
-    const Kalibrierung fenster = std::get<Kalibrierung>(kalibrieren(punkte));
+    const Kalibrierung modell = std::get<Kalibrierung>(kalibrieren(punkte));
     const Json k = s.datei();
     EXPECT_EQ(k["version"], 1);
-    EXPECT_NEAR(k["a"].get<double>(), fenster.a, 1e-12);
-    EXPECT_NEAR(k["b"].get<double>(), fenster.b, 1e-9);
-    EXPECT_NEAR(k["groessteAbweichung"].get<double>(), fenster.groessteAbweichung, 1e-9);
-    EXPECT_NEAR(fenster.a, 0.01, 1e-4);
+    EXPECT_NEAR(k["a"].get<double>(), modell.a, 1e-12);
+    EXPECT_NEAR(k["b"].get<double>(), modell.b, 1e-9);
+    EXPECT_NEAR(k["groessteAbweichung"].get<double>(), modell.groessteAbweichung, 1e-9);
+    EXPECT_NEAR(modell.a, 0.01, 1e-4);
     ASSERT_EQ(k["punkte"].size(), 3u);
     EXPECT_EQ(k["punkte"][0]["x"], 190);
     EXPECT_NEAR(k["punkte"][2]["roh"].get<double>(), s.mittel(0, raum), 1e-9);
     EXPECT_TRUE(k["bezugsflaeche"].is_null());
     const Json zeile = Json::parse(l.aus);
-    EXPECT_NEAR(zeile["a"].get<double>(), fenster.a, 1e-12);
+    EXPECT_NEAR(zeile["a"].get<double>(), modell.a, 1e-12);
 
     // werte and csv in °C, against the calibration computed here.
     const Lauf w = ausfuehren(roh, {"werte", s.pfad, "--kalibrierung", s.kalibrierung});
@@ -88,8 +88,8 @@ TEST(RohKalibrieren, GleichtDerAnpassungDesFenstersUndTrifftDieWahrheit) {
     ASSERT_EQ(linien.size(), 250u);
     for (const std::string& linie : linien) {
         const Json j = Json::parse(linie);
-        EXPECT_NEAR(j["maximumGrad"].get<double>(), fenster.grad(j["maximum"].get<double>()), 0.005);
-        EXPECT_NEAR(j["minimumGrad"].get<double>(), fenster.grad(j["minimum"].get<double>()), 0.005);
+        EXPECT_NEAR(j["maximumGrad"].get<double>(), modell.grad(j["maximum"].get<double>()), 0.005);
+        EXPECT_NEAR(j["minimumGrad"].get<double>(), modell.grad(j["minimum"].get<double>()), 0.005);
     }
     const Lauf c = ausfuehren(roh, {"csv", s.pfad, "7", "--kalibrierung", s.kalibrierung});
     ASSERT_EQ(c.status, 0) << c.fehler;
@@ -97,9 +97,9 @@ TEST(RohKalibrieren, GleichtDerAnpassungDesFenstersUndTrifftDieWahrheit) {
     ASSERT_EQ(reihen.size(), 192u);
     const HikBild bild = *aufnahmeLaden(s.pfad).bild(7);
     char erwartet[32];
-    std::snprintf(erwartet, sizeof erwartet, "%.2f", fenster.grad(bild.wert(0, 0)));
+    std::snprintf(erwartet, sizeof erwartet, "%.2f", modell.grad(bild.wert(0, 0)));
     EXPECT_EQ(reihen[0].substr(0, reihen[0].find(',')), erwartet);
-    std::snprintf(erwartet, sizeof erwartet, "%.2f", fenster.grad(bild.wert(255, 191)));
+    std::snprintf(erwartet, sizeof erwartet, "%.2f", modell.grad(bild.wert(255, 191)));
     EXPECT_EQ(reihen[191].substr(reihen[191].rfind(',') + 1), erwartet);
 }
 
@@ -127,6 +127,12 @@ TEST(RohKalibrieren, DieBezugsflaecheHaeltGegenDieDrift) {
         const Lauf l = ausfuehren(roh, woerter);
         EXPECT_EQ(l.status, 0) << l.fehler;
         EXPECT_EQ(s.datei()["bezugsflaeche"], halten ? Json(0) : Json(nullptr));
+        const Lauf w = ausfuehren(roh, {"werte", s.pfad, "--kalibrierung", s.kalibrierung});
+        const Json letzte = Json::parse(zeilen(w.aus).back());
+        EXPECT_EQ(letzte.contains("bezugsflaeche"), halten);
+        if (halten) {
+            EXPECT_EQ(letzte["bezugsflaeche"], "haelt");
+        }
         const Lauf c = ausfuehren(roh, {"csv", s.pfad, "249", "--kalibrierung", s.kalibrierung});
         const auto reihen = zeilen(c.aus);
         double summe = 0;
@@ -148,6 +154,9 @@ TEST(RohKalibrieren, DieBezugsflaecheHaeltGegenDieDrift) {
 TEST(RohKalibrieren, AblehnungenUndFalscheAngaben) {
     Gradszene s;
     std::ofstream(s.ordner / "kaputt.json") << "{\"version\": 2}";
+    std::ofstream(s.ordner / "fern.json")
+        << R"({"version": 1, "a": 0.01, "b": -273.15, "groessteAbweichung": 0,
+        "punkte": [{"x": 900, "y": 10, "roh": 30000, "grad": 20}], "bezugsflaeche": 0})";
     const std::string k = s.kalibrierung;
     const std::vector<Fehlerfall> faelle = {
         {{"kalibrieren", s.pfad, "0", k, "--punkt", "10,10=20", "--punkt", "11,10=30"},
@@ -176,6 +185,9 @@ TEST(RohKalibrieren, AblehnungenUndFalscheAngaben) {
         {{"csv", s.pfad, "0", "--kalibrierung", (s.ordner / "kaputt.json").string()},
          1,
          "Die Kalibrierdatei hat eine unbekannte Version"},
+        {{"werte", s.pfad, "--kalibrierung", (s.ordner / "fern.json").string()},
+         1,
+         "liegt außerhalb des Sensorbildes"},
     };
     fehlerPruefen(roh, faelle);
     // A refused calibration writes nothing.

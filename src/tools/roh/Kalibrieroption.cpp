@@ -14,7 +14,7 @@ namespace glimmwarte {
 Option kalibrierOption() {
     return {.name = "--kalibrierung",
             .wert = "DATEI",
-            .bedeutung = "rechnet mit der Kalibrierung aus DATEI (von „kalibrieren“ oder dem Fenster) in °C",
+            .bedeutung = "rechnet mit der Kalibrierung aus DATEI (von „kalibrieren“) in °C",
             .art = Wertart::datei};
 }
 

@@ -6,7 +6,6 @@
 #include "tools/roh/Kalibrieroption.h"
 #include "tools/roh/Verben.h"
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -21,7 +20,6 @@ int verbCsv(Argumente& argumente) {
     if (kalibrierung) {
         grad = Gradangabe::fuer(aufnahmeLaden(wahl.pfad), *kalibrierung, wahl.nummer + 1);
     }
-    char zahl[32];
     std::string zeile;
     for (int y = 0; y < HikBild::hoehe; ++y) {
         zeile.clear();
@@ -31,8 +29,7 @@ int verbCsv(Argumente& argumente) {
             }
             if (grad) {
                 // Not the locale's: a comma would be taken for the separator.
-                std::snprintf(zahl, sizeof zahl, "%.2f", grad->grad(wahl.nummer, bild.wert(x, y)));
-                zeile += zahl;
+                zeile += hundertstelText(grad->grad(wahl.nummer, bild.wert(x, y)));
             } else {
                 zeile += std::to_string(bild.wert(x, y));
             }

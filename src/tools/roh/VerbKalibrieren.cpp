@@ -1,5 +1,5 @@
 // kalibrieren DATEI NUMMER --punkt X,Y=GRAD … AUSGABE.json: a calibration fitted to references in
-// one frame, with the window's rules and messages.
+// one frame, with the model's rules and messages.
 #include "output/Kalibrierdatei.h"
 #include "tools/Fehler.h"
 #include "tools/Json.h"

@@ -149,9 +149,7 @@ const std::vector<Verb>& verben() {
           {kalibrierOption()}},
          verbCsv},
         {{"kalibrieren",
-          "passt eine Kalibrierung an Bezugspunkte eines Bildes an, wie das Fenster es tut, und schreibt sie "
-          "als "
-          "JSON",
+          "passt eine Kalibrierung an Bezugspunkte eines Bildes an und schreibt sie als JSON",
           {datei, nummer, {"AUSGABE.json", "die Kalibrierdatei", Wertart::datei}},
           und({{.name = "--punkt",
                 .wert = "X,Y=GRAD",

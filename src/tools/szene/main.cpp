@@ -71,8 +71,8 @@ const Programmbeschreibung& szenenProgramm() {
                            "Rohwerte v, für die T = A·v + B gilt; A größer als 0, Dezimalpunkt"},
              {.name = "--drift",
               .wert = "S",
-              .bedeutung = "hebt alle Rohwerte alle 10 Sekunden um S Schritte, wie eine Kamera, die "
-                           "warm wird; die Temperaturen bleiben",
+              .bedeutung = "hebt alle Rohwerte gleichmäßig um S Schritte je 10 Sekunden (senkt sie bei "
+                           "negativem S), wie eine Kamera, die warm wird; die Temperaturen bleiben",
               .vorgabe = "0"},
              {.name = "--vertauscht",
               .bedeutung = "die beiden Bytes jedes Wortes vertauscht, wie bei UYVY; die Kennzeile sagt es"},
