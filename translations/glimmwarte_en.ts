@@ -131,7 +131,7 @@
 <context>
     <name>glimmwarte::Einzelfenster</name>
     <message>
-        <location filename="../src/ui/Einzelfenster.cpp" line="+66"/>
+        <location filename="../src/ui/Einzelfenster.cpp" line="+75"/>
         <source>Glimmwarte läuft schon, antwortet aber nicht</source>
         <translation>Glimmwarte is running already but does not answer</translation>
     </message>
@@ -396,7 +396,12 @@
         <translation>No file manager to show the storage folder: %1</translation>
     </message>
     <message>
-        <location line="+288"/>
+        <location filename="../src/state/StudioQuelle.cpp" line="+116"/>
+        <source>%1 wird nicht geöffnet, solange ein Video aufgenommen wird.</source>
+        <translation>%1 is not opened while a video is being recorded.</translation>
+    </message>
+    <message>
+        <location line="+44"/>
         <source>%1 gibt es nicht</source>
         <translation>%1 does not exist</translation>
     </message>
@@ -422,7 +427,7 @@
         <translation>not a regular file</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location filename="../src/state/Studio.cpp" line="+155"/>
         <source>Noch kein Bild</source>
         <translation>No picture yet</translation>
     </message>
@@ -437,7 +442,7 @@
         <translation>Photo saved: %1</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+29"/>
         <source>Aufnahme nicht gestartet: %1</source>
         <translation>Recording not started: %1</translation>
     </message>
