@@ -3,9 +3,9 @@
 // dropped, finding the encoder still busy), and the process's CPU over the recording.
 //
 // Run by hand, on the cores a laptop would have and on a display, e.g.
-//   Xvfb :93 & DISPLAY=:93 taskset -c 2,3 build/bench/bench_mitschnitt
-// The recording lasts GLIMMWARTE_MITSCHNITT_S seconds (60 by default). Without a display it
-// draws offscreen.
+//   Xvfb :93 & DISPLAY=:93 QT_QPA_PLATFORM=xcb taskset -c 2,3 build/bench/bench_mitschnitt
+// The recording lasts GLIMMWARTE_MITSCHNITT_S seconds (60 by default); without a platform named
+// it draws offscreen.
 #include "TempOrdner.h"
 #include "frames/RohRahmen.h"
 #include "output/Aufnahme.h"
@@ -13,10 +13,7 @@
 #include "tools/Szene.h"
 #include "ui/Hauptfenster.h"
 
-#include <QApplication>
 #include <QEventLoop>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -112,21 +109,3 @@ void Mitschnitt(benchmark::State& state) {
 BENCHMARK(Mitschnitt)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    // Every store of this run lives in a throwaway folder.
-    QTemporaryDir einstellungen;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, einstellungen.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, einstellungen.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
