@@ -61,7 +61,7 @@ Stuetze stuetze(int fein, float versatz, int letzte) {
 // The pairs of fine columns 2k, 2k + 1 for k in von … bis whose samples are sensor columns
 // k + gerade, k + gerade + 1 (even column) and k + ungerade, k + ungerade + 1 (odd column), with
 // their weights: gegen and f of the even column, then of the odd one. Away from the clamped
-// edges that is every pair, however the displacement rounds.
+// edges that is nearly every pair; the rest are blended one at a time.
 struct Gleichlauf {
     int von = 0;
     int bis = 0;
