@@ -173,6 +173,7 @@ struct Weg {
     Postfach post;
     std::shared_ptr<Verarbeiter> v = Verarbeiter::erzeugen(post.poster());
     explicit Weg(bool differenz) { v->darstellung(darstellung(differenz)); }
+    explicit Weg(const Darstellung& d) { v->darstellung(d); }
     void verarbeiten(const HikBild& bild) {
         v->verarbeiten(bild);
         post.abarbeiten();
@@ -257,5 +258,19 @@ void BM_StapelWeg_geradeheraus(benchmark::State& state) {
     takt(state, folge, 1, [&](const HikBild& b) { g.verarbeiten(b); });
 }
 BENCHMARK(BM_StapelWeg_geradeheraus)->Unit(benchmark::kMicrosecond);
+
+// The plain road with the waterfall on: the default line sampled and the full ring of 250 rows
+// coloured for the view every frame.
+void BM_WasserfallWeg(benchmark::State& state) {
+    const auto folge = bildfolge();
+    Darstellung d;
+    d.wasserfall = true;
+    Weg weg(d);
+    for (int i = 0; i < 250; ++i) {
+        weg.verarbeiten(folge[static_cast<std::size_t>(i) % folge.size()]);
+    }
+    takt(state, folge, 0, [&](const HikBild& b) { weg.verarbeiten(b); });
+}
+BENCHMARK(BM_WasserfallWeg)->Unit(benchmark::kMicrosecond);
 
 } // namespace

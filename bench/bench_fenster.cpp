@@ -22,8 +22,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -496,21 +494,3 @@ void Dauerlauf(benchmark::State& state) {
 BENCHMARK(Dauerlauf)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    // The user's settings are never touched: every store of this run lives in a throwaway folder.
-    QTemporaryDir einstellungen;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, einstellungen.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, einstellungen.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

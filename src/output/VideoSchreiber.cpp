@@ -12,6 +12,12 @@ namespace {
 using ffmpeg::meldung;
 using ffmpeg::Woerterbuch;
 
+// Threads of the live encoder. One needs some 20 ms of the 40 ms a picture has at 1024 × 768 with
+// the annotated thermal picture; two, sliced, halve that wait for a slower core and cost hardly
+// more. x264's automatic count starts threads for every core, which costs half as much again in
+// waking and waiting as the encoding itself.
+constexpr int liveFaeden = 2;
+
 } // namespace
 
 Ergebnis<std::unique_ptr<VideoSchreiber>, std::string>
@@ -82,6 +88,9 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
         av_dict_set(&optionen.d, "preset", "veryfast", 0);
         if (!s->_umwandeln) {
             av_dict_set(&optionen.d, "tune", "zerolatency", 0);
+            // Sliced, so that no thread holds a picture back.
+            c->thread_count = liveFaeden;
+            c->thread_type = FF_THREAD_SLICE;
         }
         r = avcodec_open2(c, h264, &optionen.d);
         if (r < 0) {

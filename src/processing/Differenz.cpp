@@ -51,6 +51,15 @@ Differenz::Extreme Differenz::extreme(std::span<const float> differenz) {
     Extreme e{{rand, rand}, {rand, rand}};
     for (int y = rand; y < hoehe - rand; ++y) {
         const float* zeile = differenz.data() + static_cast<std::size_t>(y) * breite;
+        // Most rows hold no new extreme: a comparison of the whole row, which vectorises, skips
+        // them; a row that does is scanned in order as before.
+        int neu = 0;
+        for (int x = rand; x < breite - rand; ++x) {
+            neu |= static_cast<int>(zeile[x] > groesster) | static_cast<int>(zeile[x] < kleinster);
+        }
+        if (neu == 0) {
+            continue;
+        }
         for (int x = rand; x < breite - rand; ++x) {
             const float v = zeile[x];
             if (v > groesster) {

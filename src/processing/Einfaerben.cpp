@@ -95,19 +95,33 @@ void ausrichten(std::uint8_t* ziel, int w, int h, Ausrichtung a, const Pixel* fa
             indizes(y0 + j, puffer.data() + static_cast<std::size_t>(j) * breite);
             l[j] = lage(w, h, a, y0 + j);
         }
-        auto spalten = [&](auto zeilen) {
+        if (n < block) {
             for (int x = 0; x < w; ++x) {
-                for (int j = 0; j < zeilen; ++j) {
+                for (int j = 0; j < n; ++j) {
                     setze(ziel, l[j].start + l[j].schritt * x,
                           farben[index[static_cast<std::size_t>(j) * breite + x]]);
                 }
             }
+            continue;
+        }
+        // A quarter turn puts neighbouring source rows side by side, in order (three quarters)
+        // or in reverse (one): the block's eight pixels of each source column are written from
+        // one address. (Gathered into a run and copied, the pixels would wait for the store
+        // buffer.)
+        const auto laeufe = [&](auto umgekehrt) {
+            const std::ptrdiff_t links = umgekehrt ? l[block - 1].start : l[0].start;
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* lauf = ziel + (links + l[0].schritt * x) * 4;
+                for (int j = 0; j < block; ++j) {
+                    setze(lauf, umgekehrt ? block - 1 - j : j,
+                          farben[index[static_cast<std::size_t>(j) * breite + x]]);
+                }
+            }
         };
-        // A fixed count lets the compiler unroll the full blocks.
-        if (n == block) {
-            spalten(std::integral_constant<int, block>{});
+        if (l[1].start < l[0].start) {
+            laeufe(std::true_type{});
         } else {
-            spalten(n);
+            laeufe(std::false_type{});
         }
     }
 }

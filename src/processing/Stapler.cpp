@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace glimmwarte {
@@ -20,6 +21,17 @@ void pruefen(std::span<const float> bild, const char* was) {
     if (bild.size() < static_cast<std::size_t>(sensorPixel)) {
         throw std::invalid_argument(was);
     }
+}
+
+using Vier = float __attribute__((vector_size(16)));
+using VierBits = std::uint32_t __attribute__((vector_size(16)));
+
+Vier betrag(Vier v) {
+    VierBits bits;
+    std::memcpy(&bits, &v, sizeof v);
+    bits &= 0x7fffffffU;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
 }
 
 // Where a fine column (or row) samples the sensor grid: the two neighbouring sensor indices and
@@ -44,6 +56,54 @@ Stuetze stuetze(int fein, float versatz, int letzte) {
     const int i1 = i0 + 1 < letzte ? i0 + 1 : letzte;
     const float f = s - static_cast<float>(i0);
     return {i0, i1, f, 1.0f - f};
+}
+
+// The pairs of fine columns 2k, 2k + 1 for k in von … bis whose samples are sensor columns
+// k + gerade, k + gerade + 1 (even column) and k + ungerade, k + ungerade + 1 (odd column), with
+// their weights: gegen and f of the even column, then of the odd one. Away from the clamped
+// edges that is nearly every pair; the rest are blended one at a time.
+struct Gleichlauf {
+    int von = 0;
+    int bis = 0;
+    int gerade = 0;
+    int ungerade = 0;
+    std::array<std::array<float, feinBreite / 2>, 4> gewichte;
+};
+
+Gleichlauf gleichlauf(const std::array<Stuetze, feinBreite>& spalten) {
+    constexpr int paare = feinBreite / 2;
+    const auto passt = [&](int k, int anfang) {
+        const Stuetze& g = spalten[2 * k];
+        const Stuetze& u = spalten[2 * k + 1];
+        const Stuetze& g0 = spalten[2 * anfang];
+        const Stuetze& u0 = spalten[2 * anfang + 1];
+        return g.i1 == g.i0 + 1 && u.i1 == u.i0 + 1 && g.i0 - k == g0.i0 - anfang &&
+               u.i0 - k == u0.i0 - anfang;
+    };
+    Gleichlauf l;
+    // The longest run of pairs that fit together.
+    for (int anfang = 0; anfang < paare;) {
+        int ende = anfang;
+        while (ende < paare && passt(ende, anfang)) {
+            ++ende;
+        }
+        if (ende - anfang > l.bis - l.von) {
+            l.von = anfang;
+            l.bis = ende;
+        }
+        anfang = ende > anfang ? ende : anfang + 1;
+    }
+    if (l.bis > l.von) {
+        l.gerade = spalten[2 * l.von].i0 - l.von;
+        l.ungerade = spalten[2 * l.von + 1].i0 - l.von;
+    }
+    for (int k = 0; k < paare; ++k) {
+        l.gewichte[0][k] = spalten[2 * k].gegen;
+        l.gewichte[1][k] = spalten[2 * k].f;
+        l.gewichte[2][k] = spalten[2 * k + 1].gegen;
+        l.gewichte[3][k] = spalten[2 * k + 1].f;
+    }
+    return l;
 }
 
 } // namespace
@@ -75,22 +135,26 @@ Stapler::Messung Stapler::verschiebung(std::span<const float> neu, std::span<con
     // the order rows, then columns, so every cost is the same single-precision sum as one
     // displacement at a time. Lanes beyond +s are computed and dropped; with the margin of
     // s + 8 their reads stay inside the row (column index at most 254).
+    // The lanes are two vectors of four, each lane its own sum; the absolute value clears the
+    // sign bit, as std::fabs does.
     constexpr int spuren = 8;
     for (int dy = -s; dy <= s; ++dy) {
         for (int j0 = 0; j0 < seite; j0 += spuren) {
-            std::array<float, spuren> summe{};
+            Vier summe[2] = {};
             for (int y = rand; y < sensorHoehe - rand; y += 2) {
                 const float* b = bezug.data() + y * sensorBreite;
                 const float* n = neu.data() + (y + dy) * sensorBreite - s + j0;
                 for (int x = rand; x < sensorBreite - rand; x += 2) {
-                    const float bv = b[x];
-                    for (int j = 0; j < spuren; ++j) {
-                        summe[j] += std::fabs(n[x + j] - bv);
+                    const Vier bv = Vier{} + b[x];
+                    for (int h = 0; h < 2; ++h) {
+                        Vier a;
+                        std::memcpy(&a, n + x + 4 * h, sizeof a);
+                        summe[h] += betrag(a - bv);
                     }
                 }
             }
             for (int j = 0; j < spuren && j0 + j < seite; ++j) {
-                kosten[static_cast<std::size_t>((dy + s) * seite + j0 + j)] = summe[j];
+                kosten[static_cast<std::size_t>((dy + s) * seite + j0 + j)] = summe[j / 4][j % 4];
             }
         }
     }
@@ -173,14 +237,27 @@ const std::vector<float>& Stapler::hinzu(std::span<const float> neu) {
     for (int x = 0; x < feinBreite; ++x) {
         spalten[x] = stuetze(x, v.dx, sensorBreite - 1);
     }
+    const Gleichlauf lauf = gleichlauf(spalten);
     _zeilen.resize(static_cast<std::size_t>(sensorHoehe) * feinBreite);
     for (int y = 0; y < sensorHoehe; ++y) {
         const float* n = neu.data() + y * sensorBreite;
-        float* h = _zeilen.data() + static_cast<std::size_t>(y) * feinBreite;
-        for (int x = 0; x < feinBreite; ++x) {
-            const Stuetze& st = spalten[x];
-            h[x] = n[st.i0] * st.gegen + n[st.i1] * st.f;
+        float* __restrict h = _zeilen.data() + static_cast<std::size_t>(y) * feinBreite;
+        const auto einzeln = [&](int von, int bis) {
+            for (int x = von; x < bis; ++x) {
+                const Stuetze& st = spalten[x];
+                h[x] = n[st.i0] * st.gegen + n[st.i1] * st.f;
+            }
+        };
+        einzeln(0, 2 * lauf.von);
+        // Inside the run the samples of the even and of the odd columns are neighbours in the
+        // sensor row: plain loads instead of one lookup per pixel, the same products and sums.
+        const int g = lauf.gerade;
+        const int u = lauf.ungerade;
+        for (int k = lauf.von; k < lauf.bis; ++k) {
+            h[2 * k] = n[g + k] * lauf.gewichte[0][k] + n[g + k + 1] * lauf.gewichte[1][k];
+            h[2 * k + 1] = n[u + k] * lauf.gewichte[2][k] + n[u + k + 1] * lauf.gewichte[3][k];
         }
+        einzeln(2 * lauf.bis, feinBreite);
     }
 
     float* stapel = _stapel->data();

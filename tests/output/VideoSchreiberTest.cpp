@@ -119,8 +119,9 @@ TEST(VideoSchreiber, LiveOhneVerzoegerungUmwandelnMitBBildern) {
     };
     // x264 leaves out `rc_lookahead` when there is none.
     const Fall faelle[] = {
+        // Live, two threads whatever the machine has: a picture's encoding fits its slot.
         {VideoSchreiber::Zweck::live,
-         {{"bframes", "0"}, {"rc_lookahead", ""}, {"mbtree", "0"}, {"sliced_threads", "1"}},
+         {{"bframes", "0"}, {"rc_lookahead", ""}, {"mbtree", "0"}, {"sliced_threads", "1"}, {"threads", "2"}},
          0},
         {VideoSchreiber::Zweck::umwandeln,
          {{"bframes", "3"}, {"rc_lookahead", "10"}, {"mbtree", "1"}, {"sliced_threads", "0"}},
