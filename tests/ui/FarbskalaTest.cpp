@@ -51,7 +51,8 @@ private slots:
     void init() {
         einstellungen = std::make_unique<Einstellungsordner>();
         ordner = std::make_unique<TempOrdner>();
-        aufbau = std::make_unique<Aufbau>(Umgebung{{"GLIMMWARTE_TEST", "1"}});
+        aufbau = std::make_unique<Aufbau>(
+            Umgebung{{"GLIMMWARTE_TEST", "1"}, {"GLIMMWARTE_ORDNER", qtext(*ordner / "ablage")}});
     }
 
     void cleanup() {
