@@ -1,3 +1,4 @@
+#include "output/Kalibrierdatei.h"
 #include "output/Zeichner.h"
 
 #include <QBuffer>
@@ -25,10 +26,10 @@ QString modus(const Darstellung& d) {
     return d.superres ? QStringLiteral("gestapelt") : QStringLiteral("normal");
 }
 
-QJsonObject seitendatei(const HikBild& bild, const Darstellung& d) {
+QJsonObject seitendatei(const Anzeigebild& anzeige, const HikBild& bild, const Darstellung& d) {
     const auto& meta = bild.meta();
     // "heiss", "kalt" and "sensor" describe the raw frame in every mode.
-    return {
+    QJsonObject seite{
         {"zeit", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
         {"kamerafeld0", meta ? QJsonValue(meta->feld0) : QJsonValue(QJsonValue::Null)},
         {"kamerafeld2", meta ? QJsonValue(meta->feld2) : QJsonValue(QJsonValue::Null)},
@@ -44,7 +45,24 @@ QJsonObject seitendatei(const HikBild& bild, const Darstellung& d) {
                                {"kalt", bild.minimum()}}},
         {"hinweis", QStringLiteral("Keine Temperaturen: kamerafeld0/2 sind unentschluesselte Werte der "
                                    "Metadatenzeile (keine Szenentemperatur). Rohbild in der .yuyv-Datei.")},
+        // The range the palette spans, differences of steps in the difference image.
+        {"skalaVon", static_cast<double>(anzeige.skalaVon)},
+        {"skalaBis", static_cast<double>(anzeige.skalaBis)},
+        {"strecken", d.strecken},
+        {"glatt", d.glatt},
     };
+    if (const std::optional<Kalibrierung>& k = anzeige.kalibrierung) {
+        // The calibration with this frame's offset; the degrees, like "heiss" and "kalt", of the
+        // raw frame.
+        seite.insert("kalibrierung", Kalibrierdatei::alsJson(*k));
+        seite.insert("warmGrad", k->grad(bild.maximum()));
+        seite.insert("kaltGrad", k->grad(bild.minimum()));
+        seite.insert("hinweis",
+                     QStringLiteral("Temperaturen aus der Kalibrierung des Nutzers (%1 Bezugspunkte); "
+                                    "kamerafeld0/2 sind unentschlüsselte Werte der Metadatenzeile.")
+                         .arg(k->punkte.size()));
+    }
+    return seite;
 }
 
 /// One of a photo's files, written beside its final name and published by rename only once all
@@ -99,7 +117,7 @@ std::optional<Zeichner::FotoDaten> Zeichner::fotoDaten(const Anzeigebild& anzeig
     if (!schreiber.write(bitmap)) {
         return std::nullopt;
     }
-    daten.json = QJsonDocument(seitendatei(bild, d)).toJson(QJsonDocument::Indented);
+    daten.json = QJsonDocument(seitendatei(anzeige, bild, d)).toJson(QJsonDocument::Indented);
     return daten;
 }
 

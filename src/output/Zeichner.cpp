@@ -1,6 +1,7 @@
 #include "output/Zeichner.h"
 
 #include "output/LinksUnten.h"
+#include "output/Zahlformat.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -29,9 +30,9 @@ QPen stift(const QColor& farbe, double breite) {
     return QPen(farbe, breite, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
 }
 
-/// Number of characters, not of UTF-8 bytes or UTF-16 units: "wärmer" is 6.
-qsizetype zeichen(const std::string& text) {
-    return QString::fromStdString(text).toUcs4().size();
+/// Number of characters, not of UTF-16 units: "wärmer" is 6.
+qsizetype zeichen(const QString& text) {
+    return text.toUcs4().size();
 }
 
 struct Massstab {
@@ -66,13 +67,13 @@ Markenmass markenmass(const Massstab& m) {
 }
 
 /// What the label of a marker at `c` asks for: beside the ring, its bottom 0.75 fs below the centre.
-Zeichner::Etikettwunsch etikettwunsch(const Massstab& m, QPointF c, const std::string& beschriftung) {
+Zeichner::Etikettwunsch etikettwunsch(const Massstab& m, QPointF c, const QString& beschriftung) {
     const Markenmass mm = markenmass(m);
     const double bw = static_cast<double>(zeichen(beschriftung)) * mm.fs * 0.62 + mm.fs;
     return {c, {bw, 1.5 * mm.fs}, 2.4 * mm.rho, 0.75 * mm.fs};
 }
 
-void marke(QPainter& p, const Massstab& m, QPointF c, const std::string& beschriftung, const QColor& farbe,
+void marke(QPainter& p, const Massstab& m, QPointF c, const QString& beschriftung, const QColor& farbe,
            const QRectF& kastenRechteck) {
     const auto [rho, linie, fs] = markenmass(m);
     const double cx = c.x();
@@ -93,8 +94,7 @@ void marke(QPainter& p, const Massstab& m, QPointF c, const std::string& beschri
     kasten.addRoundedRect(m.lu.rechteck(links, unten, kastenRechteck.width(), kastenRechteck.height()),
                           0.3 * fs, 0.3 * fs);
     p.fillPath(kasten, grau(0.0F, 0.6F));
-    Zeichner::text(p, QString::fromStdString(beschriftung), fs, farbe,
-                   m.lu.punkt(links + 0.5 * fs, unten + 0.42 * fs));
+    Zeichner::text(p, beschriftung, fs, farbe, m.lu.punkt(links + 0.5 * fs, unten + 0.42 * fs));
 }
 
 /// The locale's time with seconds: its long format without the time zone (Qt has no medium one).
@@ -218,6 +218,17 @@ QImage Zeichner::alsQImage(const Bitmap& bitmap) {
         [](void* h) { delete static_cast<std::shared_ptr<const std::vector<std::uint8_t>>*>(h); }, halter);
 }
 
+QString Zeichner::markenText(const Anzeigebild& anzeige, bool warm) {
+    const QString wort = QString::fromStdString(warm ? anzeige.warmText : anzeige.kaltText);
+    if (!anzeige.kalibrierung) {
+        return wort;
+    }
+    const double wert = warm ? anzeige.warmWert : anzeige.kaltWert;
+    const Kalibrierung& k = *anzeige.kalibrierung;
+    return wort + QLatin1Char(' ') +
+           (anzeige.differenz ? Zahlformat::kelvin(k.kelvin(wert)) : Zahlformat::grad(k.grad(wert)));
+}
+
 void Zeichner::text(QPainter& in, const QString& text, double groesse, const QColor& farbe, QPointF bei) {
     QFont schrift(QStringLiteral("Helvetica"));
     schrift.setBold(true);
@@ -269,11 +280,12 @@ void Zeichner::gross(QPainter& in, int breite, int hoehe, const Anzeigebild& anz
         // Inside the picture, from 2 pixels above its bottom to just below the caption band.
         const double fs = markenmass(m).fs;
         const QRectF rahmen(r.x(), r.y() + 2, r.width(), H - band(m) - 0.1 * fs - (r.y() + 2));
-        const Etikettwunsch wuensche[] = {etikettwunsch(m, warm, anzeige.warmText),
-                                          etikettwunsch(m, kalt, anzeige.kaltText)};
+        const QString warmText = markenText(anzeige, true);
+        const QString kaltText = markenText(anzeige, false);
+        const Etikettwunsch wuensche[] = {etikettwunsch(m, warm, warmText), etikettwunsch(m, kalt, kaltText)};
         const std::vector<QRectF> kaesten = etikettenSetzen(wuensche, rahmen);
-        marke(in, m, warm, anzeige.warmText, warmFarbe, kaesten[0]);
-        marke(in, m, kalt, anzeige.kaltText, kaltFarbe, kaesten[1]);
+        marke(in, m, warm, warmText, warmFarbe, kaesten[0]);
+        marke(in, m, kalt, kaltText, kaltFarbe, kaesten[1]);
     }
     if (anzeige.linie) {
         in.setPen(stift(QColor::fromRgbF(1.0F, 0.9F, 0.2F, 0.9F), std::max(0.5 * m.s, 1.5)));

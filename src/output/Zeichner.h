@@ -66,6 +66,11 @@ inline QSize grossFormat(Ausrichtung ausrichtung) {
 /// `breite` × `hoehe` surface. Thread-safe; needs a `QGuiApplication` for the text.
 void gross(QPainter& in, int breite, int hoehe, const Anzeigebild& anzeige, const Darstellung& d);
 
+/// A marker's label: its word ("warm", "wärmer", …) and, once calibrated, the temperature under
+/// it ("warm 36,4 °C") or, in the difference image, the change in K ("wärmer +1,2 K"). Without a
+/// calibration the word alone.
+QString markenText(const Anzeigebild& anzeige, bool warm);
+
 /// One line of text in bold Helvetica of `groesse` pixels, its baseline starting at `bei`
 /// (painter coordinates). No wrapping, no truncation.
 void text(QPainter& in, const QString& text, double groesse, const QColor& farbe, QPointF bei);

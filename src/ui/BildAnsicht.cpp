@@ -44,9 +44,9 @@ constexpr double etikettHoehe = 18;
 constexpr double hinweisHoehe = 22;
 constexpr double hinweisRand = 10;
 
-/// Characters, not UTF-8 bytes: "wärmer" is 6.
-double zeichen(const std::string& text) {
-    return static_cast<double>(QString::fromStdString(text).toUcs4().size());
+/// Characters, not UTF-16 units: "wärmer" is 6.
+double zeichen(const QString& text) {
+    return static_cast<double>(text.toUcs4().size());
 }
 
 } // namespace
@@ -99,6 +99,9 @@ void BildAnsicht::zeigen(const Anzeigebild& anzeige, const Darstellung& darstell
     _bild = Zeichner::alsQImage(anzeige.bild);
     berechnen();
     update();
+    if (gezeigt) {
+        gezeigt(anzeige);
+    }
 }
 
 void BildAnsicht::berechnen() {
@@ -131,16 +134,18 @@ void BildAnsicht::berechnen() {
     if (_darstellung.marken && !a.hinweis && !_verdeckt) {
         const QPointF warm = mitte(a.warm);
         const QPointF kalt = mitte(a.kalt);
-        const auto wunsch = [](QPointF c, const std::string& text) {
+        const QString warmText = Zeichner::markenText(a, true);
+        const QString kaltText = Zeichner::markenText(a, false);
+        const auto wunsch = [](QPointF c, const QString& text) {
             return Zeichner::Etikettwunsch{
                 c, {8 * zeichen(text) + 12, etikettHoehe}, etikettAbstand, ringRadius};
         };
         // Inside the picture, 2 pixels clear of its lower and its upper edge.
-        const Zeichner::Etikettwunsch wuensche[] = {wunsch(warm, a.warmText), wunsch(kalt, a.kaltText)};
+        const Zeichner::Etikettwunsch wuensche[] = {wunsch(warm, warmText), wunsch(kalt, kaltText)};
         const std::vector<QRectF> plaetze =
             Zeichner::etikettenSetzen(wuensche, QRectF(links, unten + 2, r.width(), r.height() - 4));
 
-        const auto marke = [&](QPointF c, const QRectF& platz, const std::string& text, const QColor& farbe) {
+        const auto marke = [&](QPointF c, const QRectF& platz, const QString& text, const QColor& farbe) {
             const double cx = c.x();
             const double cy = c.y();
             Ueberlagerung::Marke m;
@@ -150,12 +155,11 @@ void BildAnsicht::berechnen() {
             m.ring.lineTo(lu.punkt(cx - ringRadius, cy));
             m.ring.moveTo(lu.punkt(cx + ringRadius, cy));
             m.ring.lineTo(lu.punkt(cx + 2 * ringRadius, cy));
-            m.etikett = {lu.rechteck(platz.x(), platz.y(), platz.width(), platz.height()),
-                         QString::fromStdString(text), farbe};
+            m.etikett = {lu.rechteck(platz.x(), platz.y(), platz.width(), platz.height()), text, farbe};
             return m;
         };
-        _ueberlagerung.warm = marke(warm, plaetze[0], a.warmText, Farben::rot);
-        _ueberlagerung.kalt = marke(kalt, plaetze[1], a.kaltText, Farben::blau);
+        _ueberlagerung.warm = marke(warm, plaetze[0], warmText, Farben::rot);
+        _ueberlagerung.kalt = marke(kalt, plaetze[1], kaltText, Farben::blau);
     }
 
     if (a.linie) {

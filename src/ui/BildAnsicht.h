@@ -42,6 +42,8 @@ public:
     std::function<void(std::optional<Punkt>)> maus;
     /// A line dragged with the left button while the profile line is shown.
     std::function<void(Linienzug)> linieGezogen;
+    /// Every picture the view takes, once it took it: for what shows its values beside it.
+    std::function<void(const Anzeigebild&)> gezeigt;
 
     /// While `hinweis` is shown over the view (a source state covering the picture), no markers
     /// and no picture hint are drawn under it. Watches its showing and hiding from now on.

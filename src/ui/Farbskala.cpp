@@ -1,11 +1,15 @@
 #include "ui/Farbskala.h"
 
+#include "output/Zahlformat.h"
 #include "processing/DifferenzPalette.h"
 #include "state/Studio.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace glimmwarte {
 
@@ -18,6 +22,14 @@ QLabel* beschriftung(QWidget* eltern) {
     f.setPointSizeF(f.pointSizeF() * 0.85);
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("color: white;"));
+    return l;
+}
+
+/// A number at an end of the gradient: as high as its text even while it has none, so that the
+/// gradient keeps its length when numbers come and go.
+QLabel* zahl(QWidget* eltern) {
+    QLabel* l = beschriftung(eltern);
+    l->setFixedHeight(l->fontMetrics().height());
     return l;
 }
 
@@ -60,8 +72,9 @@ void Verlaufsbalken::paintEvent(QPaintEvent*) {
 }
 
 Farbskala::Farbskala(Studio& studio, QWidget* parent)
-    : QWidget(parent), _studio(studio), _oben(beschriftung(this)), _balken(new Verlaufsbalken(this)),
-      _unten(beschriftung(this)) {
+    : QWidget(parent), _studio(studio), _oben(beschriftung(this)), _zahlOben(zahl(this)),
+      _balken(new Verlaufsbalken(this)), _zahlUnten(zahl(this)), _unten(beschriftung(this)),
+      _zahlMitte(beschriftung(this)) {
     setObjectName(QStringLiteral("farbskala"));
     setFixedWidth(62);
     setAutoFillBackground(true);
@@ -72,8 +85,15 @@ Farbskala::Farbskala(Studio& studio, QWidget* parent)
     spalte->setContentsMargins(0, 10, 0, 10);
     spalte->setSpacing(4);
     spalte->addWidget(_oben);
+    spalte->addWidget(_zahlOben);
     spalte->addWidget(_balken, 1, Qt::AlignHCenter);
+    spalte->addWidget(_zahlUnten);
     spalte->addWidget(_unten);
+    // Readable on any colour of the gradient it lies on.
+    _zahlMitte->setStyleSheet(
+        QStringLiteral("color: white; background: rgba(0, 0, 0, 150); border-radius: 3px; padding: 0 2px;"));
+    _zahlMitte->hide();
+    _balken->installEventFilter(this);
     connect(&studio, &Studio::differenzGeaendert, this, &Farbskala::auffrischen);
     connect(&studio, &Studio::paletteGeaendert, this, &Farbskala::auffrischen);
     auffrischen();
@@ -98,6 +118,59 @@ void Farbskala::auffrischen() {
     } else {
         _balken->zeigen(verlauf(_studio.palette().tabelle()), false);
     }
+    zahlenSetzen();
+}
+
+Farbskala::Zahlen Farbskala::zahlen(const Anzeigebild& anzeige) {
+    const double von = anzeige.skalaVon;
+    const double bis = anzeige.skalaBis;
+    const std::optional<Kalibrierung>& k = anzeige.kalibrierung;
+    if (anzeige.differenz) {
+        const auto text = [&](double d) {
+            return k ? Zahlformat::kelvin(k->kelvin(d)) : Zahlformat::schritte(d, true);
+        };
+        return {text(bis), {}, text(von)};
+    }
+    const auto text = [&](double v) { return k ? Zahlformat::grad(k->grad(v)) : Zahlformat::schritte(v); };
+    return {text(bis), text((von + bis) / 2), text(von)};
+}
+
+void Farbskala::bereichZeigen(const Anzeigebild& anzeige) {
+    _zahlen = zahlen(anzeige);
+    _zahlenDifferenz = anzeige.differenz;
+    zahlenSetzen();
+}
+
+void Farbskala::zahlenSetzen() {
+    const Zahlen z = _zahlen && _zahlenDifferenz == _studio.differenz() ? *_zahlen : Zahlen{};
+    // Every frame brings numbers, mostly the same: only a change costs a layout.
+    if (z.oben != _zahlOben->text()) {
+        _zahlOben->setText(z.oben);
+    }
+    if (z.unten != _zahlUnten->text()) {
+        _zahlUnten->setText(z.unten);
+    }
+    if (z.mitte != _zahlMitte->text()) {
+        _zahlMitte->setText(z.mitte);
+        mitteLegen();
+    }
+    _zahlMitte->setVisible(!z.mitte.isEmpty());
+}
+
+void Farbskala::mitteLegen() {
+    // As wide as its text, at most the strip; centred on the gradient.
+    const QSize groesse(std::min(_zahlMitte->sizeHint().width(), width()), _zahlMitte->sizeHint().height());
+    QRect platz(QPoint(), groesse);
+    platz.moveCenter(_balken->geometry().center());
+    platz.moveLeft(std::clamp(platz.left(), 0, width() - groesse.width()));
+    _zahlMitte->setGeometry(platz);
+}
+
+bool Farbskala::eventFilter(QObject* beobachtet, QEvent* ereignis) {
+    if (beobachtet == _balken && (ereignis->type() == QEvent::Resize || ereignis->type() == QEvent::Move)) {
+        mitteLegen();
+    }
+    return QWidget::eventFilter(beobachtet, ereignis);
 }
 
 } // namespace glimmwarte

@@ -75,6 +75,8 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
             s->linieSetzen(linie);
         }
     };
+    // Both live and die with this view.
+    _bild->gezeigt = [skala = _farbskala](const Anzeigebild& anzeige) { skala->bereichZeigen(anzeige); };
     // A click into the picture gives it the focus, and with it the playback keys; the Tab chain
     // stays as it was.
     _bild->setFocusPolicy(Qt::ClickFocus);

@@ -1,5 +1,6 @@
 #include "ui/Start.h"
 
+#include "output/Zahlformat.h"
 #include "state/Studio.h"
 #include "ui/Aktualisierung.h"
 #include "ui/Beendensignale.h"
@@ -87,6 +88,7 @@ Aufruf aufrufLesen(const QStringList& argumente) {
 
 QString sprachenLaden(QApplication& app, const QStringList& sprachen) {
     const bool englisch = !sprachen.isEmpty() && sprachen.first().left(2) == QLatin1String("en");
+    Zahlformat::englischWaehlen(englisch);
     if (englisch) {
         auto* eigene = new QTranslator(&app);
         if (eigene->load(QStringLiteral(":/i18n/glimmwarte_en.qm"))) {

@@ -31,7 +31,8 @@ Aufruf aufrufLesen(const QStringList& argumente);
 
 /// Loads the translations for the first of `sprachen`: English for an English first language,
 /// German (the source language, with Qt's own German texts for dialogs and key names) for every
-/// other, the C locale included. Gives the language chosen, "en" or "de".
+/// other, the C locale included; numbers then take the language's decimal sign. Gives the
+/// language chosen, "en" or "de".
 QString sprachenLaden(QApplication& app, const QStringList& sprachen);
 
 } // namespace Start

@@ -310,9 +310,11 @@ TEST_F(EndeZuEnde, FotoZweiVideosUndSchliessenPerFensterknopf) {
         for (const QString& k : seite.keys()) {
             schluessel.insert(k.toStdString());
         }
+        // The eleven keys of every photo, and the range the palette spans with how it is drawn.
         EXPECT_EQ(schluessel,
                   (std::set<std::string>{"zeit", "kamerafeld0", "kamerafeld2", "heiss", "kalt", "palette",
-                                         "gespiegelt", "vierteldrehungen", "modus", "sensor", "hinweis"}));
+                                         "gespiegelt", "vierteldrehungen", "modus", "sensor", "hinweis",
+                                         "skalaVon", "skalaBis", "strecken", "glatt"}));
         // No tool was on, and the hottest and coldest points lie in the picture.
         EXPECT_EQ(seite.value("modus").toString().toStdString(), "normal");
         for (const char* punkt : {"heiss", "kalt"}) {

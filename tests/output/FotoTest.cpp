@@ -2,16 +2,20 @@
 #include "Groessengrenze.h"
 #include "QtUmgebung.h"
 #include "output/Zeichner.h"
+#include "processing/Kalibrierung.h"
+#include "processing/Verarbeiter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <variant>
 
 namespace glimmwarte {
 namespace {
@@ -42,7 +46,18 @@ TEST(Foto, PngGroesseFolgtDerDrehung) {
     }
 }
 
-TEST(Foto, SeitendateiHatElfSchluesselMitIhrenTypen) {
+/// The side file's eleven keys of old, and the four every photo has beside them.
+const QStringList elf{"gespiegelt",  "heiss", "hinweis", "kalt",   "kamerafeld0",
+                      "kamerafeld2", "modus", "palette", "sensor", "vierteldrehungen",
+                      "zeit"};
+const QStringList bereich{"glatt", "skalaBis", "skalaVon", "strecken"};
+
+QStringList sortiert(QStringList liste) {
+    liste.sort();
+    return liste;
+}
+
+TEST(Foto, SeitendateiHatIhreSchluesselMitIhrenTypen) {
     QTemporaryDir ordner;
     Kennzeile k;
     k.feld0 = 2345;
@@ -51,15 +66,23 @@ TEST(Foto, SeitendateiHatElfSchluesselMitIhrenTypen) {
     Darstellung d;
     d.palette = Palette::inferno;
     d.ausrichtung = Ausrichtung(0, true);
-    ASSERT_TRUE(Zeichner::fotoSichern(anzeigeVon(bild, d), bild, d, ordner.path(), "f"));
+    d.strecken = false;
+    d.glatt = true;
+    Anzeigebild anzeige = anzeigeVon(bild, d);
+    anzeige.skalaVon = 1000;
+    anzeige.skalaBis = 1255;
+    ASSERT_TRUE(Zeichner::fotoSichern(anzeige, bild, d, ordner.path(), "f"));
 
     const QByteArray text = lesen(ordner.filePath("f.json"));
     QJsonParseError fehler;
     const QJsonObject json = QJsonDocument::fromJson(text, &fehler).object();
     ASSERT_EQ(fehler.error, QJsonParseError::NoError);
-    EXPECT_EQ(json.keys(),
-              (QStringList{"gespiegelt", "heiss", "hinweis", "kalt", "kamerafeld0", "kamerafeld2", "modus",
-                           "palette", "sensor", "vierteldrehungen", "zeit"}));
+    // Uncalibrated: the eleven keys with their values, and the range the palette spans.
+    EXPECT_EQ(json.keys(), sortiert(elf + bereich));
+    EXPECT_EQ(json["skalaVon"], QJsonValue(1000));
+    EXPECT_EQ(json["skalaBis"], QJsonValue(1255));
+    EXPECT_EQ(json["strecken"], QJsonValue(false));
+    EXPECT_EQ(json["glatt"], QJsonValue(true));
     // Written sorted and indented.
     EXPECT_LT(text.indexOf("\"gespiegelt\""), text.indexOf("\"heiss\""));
     EXPECT_LT(text.indexOf("\"vierteldrehungen\""), text.indexOf("\"zeit\""));
@@ -101,7 +124,78 @@ TEST(Foto, OhneMetadatenSindDieKamerafelderNull) {
     const QJsonObject json = QJsonDocument::fromJson(lesen(ordner.filePath("f.json"))).object();
     EXPECT_TRUE(json["kamerafeld0"].isNull());
     EXPECT_TRUE(json["kamerafeld2"].isNull());
-    EXPECT_EQ(json.size(), 11);
+    EXPECT_EQ(json.keys(), sortiert(elf + bereich));
+}
+
+TEST(Foto, SeitendateiKalibriertAufJedemWeg) {
+    // T = a·v + b through two references of the first frame (x 100 and 10 of a gradient rising
+    // by one step per column, so raw 1100 and 1010); the one at x 100 holds the offset. The frames
+    // then warm by a step each, as a camera drifts, and the hold moves b with them.
+    const HikBild erstes = bildMit(1000);
+    const Bezugspunkt punkte[] = {{{100, 100}, 1100, 30}, {{10, 100}, 1010, 21}};
+    auto k = std::get<Kalibrierung>(kalibrieren(punkte));
+    k.bezugsflaeche = 0;
+    ASSERT_DOUBLE_EQ(k.a, 0.1);
+    struct Fall {
+        const char* name;
+        bool differenz, superres, strecken;
+        const char* modus;
+    };
+    const Fall faelle[] = {
+        {"normal", false, false, true, "normal"},
+        {"ohne Strecken", false, false, false, "normal"},
+        {"Differenz", true, false, true, "differenz"},
+        {"gestapelt", false, true, true, "gestapelt"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Darstellung d;
+        d.differenz = f.differenz;
+        d.superres = f.superres;
+        d.strecken = f.strecken;
+        const auto verarbeiter = Verarbeiter::erzeugen({});
+        verarbeiter->darstellung(d);
+        verarbeiter->kalibrierung(k);
+        // Eight frames make the difference reference; the ninth is shown against it.
+        constexpr int bilder = 9;
+        for (int n = 0; n < bilder; ++n) {
+            verarbeiter->verarbeiten(n == 0 ? erstes : bildMit(static_cast<std::uint16_t>(1000 + n)));
+        }
+        const auto v = verarbeiter->veroeffentlichung();
+        ASSERT_TRUE(v);
+        ASSERT_EQ(v->anzeige.differenz, f.differenz);
+        const auto daten = Zeichner::fotoDaten(v->anzeige, v->bild, v->darstellung);
+        ASSERT_TRUE(daten);
+        const QJsonObject json = QJsonDocument::fromJson(daten->json).object();
+
+        EXPECT_EQ(json.keys(), sortiert(elf + bereich + QStringList{"kalibrierung", "kaltGrad", "warmGrad"}));
+        EXPECT_EQ(json["modus"].toString(), f.modus);
+        // The area at x 100 reads 30 °C in the last frame too, which has risen by 8 steps.
+        const double b = 30 - k.a * (1100 + bilder - 1);
+        const QJsonObject kal = json["kalibrierung"].toObject();
+        EXPECT_NEAR(kal["b"].toDouble(), b, 1e-9);
+        EXPECT_EQ(kal["a"], QJsonValue(k.a));
+        EXPECT_EQ(kal["version"], QJsonValue(1));
+        EXPECT_EQ(kal["bezugsflaeche"], QJsonValue(0));
+        EXPECT_EQ(kal["punkte"].toArray().size(), 2);
+        // The raw frame's warmest and coldest pixel, whatever the picture shows.
+        EXPECT_NEAR(json["warmGrad"].toDouble(), k.a * v->bild.maximum() + b, 1e-9);
+        EXPECT_NEAR(json["kaltGrad"].toDouble(), k.a * v->bild.minimum() + b, 1e-9);
+        EXPECT_EQ(json["sensor"].toObject()["maximum"].toInt(), v->bild.maximum());
+        EXPECT_EQ(json["hinweis"].toString(),
+                  QString::fromUtf8("Temperaturen aus der Kalibrierung des Nutzers (2 Bezugspunkte); "
+                                    "kamerafeld0/2 sind unentschlüsselte Werte der Metadatenzeile."));
+        EXPECT_EQ(json["strecken"], QJsonValue(f.strecken));
+        EXPECT_EQ(json["glatt"], QJsonValue(false));
+        if (!f.differenz && !f.superres) {
+            // The palette's range of the plain road: the percentile bounds, or the extremes.
+            EXPECT_EQ(json["skalaVon"].toInt(), f.strecken ? v->bild.unten() : v->bild.minimum());
+            EXPECT_EQ(json["skalaBis"].toInt(), f.strecken ? v->bild.oben() : v->bild.maximum());
+        } else {
+            EXPECT_EQ(json["skalaVon"].toDouble(), v->anzeige.skalaVon);
+            EXPECT_EQ(json["skalaBis"].toDouble(), v->anzeige.skalaBis);
+        }
+    }
 }
 
 TEST(Foto, ModusNachDenWerkzeugen) {

@@ -1,10 +1,13 @@
 #include "output/Zeichner.h"
 #include "Bilder.h"
 #include "QtUmgebung.h"
+#include "output/Zahlformat.h"
 
 #include <QFontInfo>
 #include <cstdlib>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace glimmwarte {
 namespace {
@@ -107,6 +110,79 @@ TEST(Zeichner, BeschriftungsbreiteZaehltZeichenNichtBytes) {
     const QImage b = malen(a, d);
     EXPECT_NEAR(gruen(b, 507, 386), kastenGruen, 2);
     EXPECT_EQ(gruen(b, 510, 386), bildGruen);
+}
+
+Kalibrierung kalibrierung(double a, double b) {
+    Kalibrierung k;
+    k.a = a;
+    k.b = b;
+    return k;
+}
+
+TEST(Zeichner, MarkenTextTraegtKalibriertSeineTemperatur) {
+    struct Fall {
+        const char* name;
+        std::optional<Kalibrierung> k;
+        bool differenz;
+        float warmWert, kaltWert;
+        const char* warm;
+        const char* kalt;
+        const char* warmEnglisch;
+    };
+    // 0.01 · 30964 − 273.15 = 36.49 shows as 36,5; 0.02 · −4 = −0.08 K as −0,1 K.
+    const Fall faelle[] = {
+        {"ohne Kalibrierung", std::nullopt, false, 30964, 27315, "warm", "kalt", "warm"},
+        {"Grad", kalibrierung(0.01, -273.15), false, 30964, 27315, "warm 36,5 °C", "kalt 0,0 °C",
+         "warm 36.5 °C"},
+        {"Differenz in K", kalibrierung(0.02, -400), true, 61, -4, "wärmer +1,2 K", "kälter -0,1 K",
+         "wärmer +1.2 K"},
+        {"Differenz ohne Kalibrierung", std::nullopt, true, 61, -4, "wärmer", "kälter", "wärmer"},
+    };
+    for (const Fall& f : faelle) {
+        Anzeigebild a;
+        a.warmText = f.differenz ? "wärmer" : "warm";
+        a.kaltText = f.differenz ? "kälter" : "kalt";
+        a.differenz = f.differenz;
+        a.kalibrierung = f.k;
+        a.warmWert = f.warmWert;
+        a.kaltWert = f.kaltWert;
+        EXPECT_EQ(Zeichner::markenText(a, true), QString::fromUtf8(f.warm)) << f.name;
+        EXPECT_EQ(Zeichner::markenText(a, false), QString::fromUtf8(f.kalt)) << f.name;
+        Zahlformat::englischWaehlen(true);
+        EXPECT_EQ(Zeichner::markenText(a, true), QString::fromUtf8(f.warmEnglisch)) << f.name;
+        Zahlformat::englischWaehlen(false);
+    }
+}
+
+TEST(Zeichner, GrossBeschriftetMitDerTemperatur) {
+    // The label box fits "warm 36,5 °C", 12 characters: 12 × 14.4 × 0.62 + 14.4 = 121.5 px from
+    // 440.4 on, so it ends at 561.9; the plain "warm" ends at 490.1.
+    const Darstellung d;
+    Anzeigebild ohne = einfarbig(d, 0, bildGruen, 0);
+    ohne.warm = {100, 96};
+    ohne.kalt = {30, 150};
+    ohne.warmWert = 30964;
+    ohne.kaltWert = 27315;
+    Anzeigebild mit = ohne;
+    mit.kalibrierung = kalibrierung(0.01, -273.15);
+    const QImage b = malen(mit, d);
+    EXPECT_NEAR(gruen(b, 560, 386), kastenGruen, 2);
+    EXPECT_EQ(gruen(b, 564, 386), bildGruen);
+    EXPECT_EQ(gruen(malen(ohne, d), 560, 386), bildGruen);
+
+    // And the text drawn is the caption: the same as a label that carries it as its word. Below
+    // the caption band, whose clock may tick between the drawings.
+    Anzeigebild vorgeschrieben = ohne;
+    vorgeschrieben.warmText = "warm 36,5 °C";
+    vorgeschrieben.kaltText = "kalt 0,0 °C";
+    const QImage c = malen(vorgeschrieben, d);
+    int anders = 0;
+    for (int y = 32; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            anders += b.pixel(x, y) != c.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(anders, 0);
 }
 
 TEST(Zeichner, EtikettenWeichenZurAnderenSeiteDannInDieNaechsteZeile) {

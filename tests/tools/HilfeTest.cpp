@@ -160,6 +160,8 @@ TEST(GlimmwarteHilfe, HilfeVervollstaendigungUndHandbuchStimmenUeberein) {
                         "--modus", "--wasserfall", "--beschriftet", "--ueberschreiben"}));
     EXPECT_EQ(hilfe.at("werte"), (Optionen{"--faeden", "--kalibrierung"}));
     EXPECT_EQ(hilfe.at("csv"), Optionen{"--kalibrierung"});
+    EXPECT_EQ(hilfe.at("foto"), (Optionen{"--palette", "--drehung", "--spiegeln", "--ohne-strecken",
+                                          "--glatt", "--ohne-marken", "--kalibrierung", "--ueberschreiben"}));
     EXPECT_EQ(hilfe.at("kalibrieren"), (Optionen{"--punkt", "--bezugsflaeche", "--ueberschreiben"}));
     EXPECT_EQ(hilfe.at("info"), Optionen{});
     EXPECT_EQ(ausDemHandbuch(GLIMMWARTE_ROH_HANDBUCH), hilfe);

@@ -1,10 +1,15 @@
 #include "Lauf.h"
 
 #include "frames/Rohdatei.h"
+#include "output/Kalibrierdatei.h"
+#include "output/Zeichner.h"
 #include "processing/Kalibrierung.h"
+#include "processing/Verarbeiter.h"
 #include "tools/Json.h"
 #include "tools/Rohaufnahme.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -149,6 +154,74 @@ TEST(RohKalibrieren, DieBezugsflaecheHaeltGegenDieDrift) {
     };
     EXPECT_NEAR(abweichung(true), 0.0, 0.2);
     EXPECT_NEAR(abweichung(false), 0.01 * 300 * 249 / 250, 0.2);
+}
+
+// A photo of the last frame of a drifting scene, calibrated with a reference area as the
+// window is: the side file says what the calibration made of the raw frame, with the offset the
+// hold gives that frame, and the picture is the window's, temperatures beside the markers.
+TEST(RohKalibrieren, FotoWieDasKalibrierteFenster) {
+    Gradszene s("300");
+    const Lauf l = ausfuehren(roh, {"kalibrieren", s.pfad, "0", s.kalibrierung, "--punkt",
+                                    punkt(raum, Gradszene::wahr(s.mittel(0, raum))), "--punkt",
+                                    punkt(kalt, Gradszene::wahr(s.mittel(0, kalt))), "--bezugsflaeche", "1"});
+    ASSERT_EQ(l.status, 0) << l.fehler;
+    const Lauf f = ausfuehren(
+        roh, {"foto", s.pfad, "249", s.ordner.pfad().string(), "F", "--kalibrierung", s.kalibrierung});
+    ASSERT_EQ(f.status, 0) << f.fehler;
+
+    const Json k = s.datei();
+    const double a = k["a"].get<double>();
+    // The area reads the temperature it was given, in the frame the photo shows.
+    const double b = k["punkte"][0]["grad"].get<double>() - a * s.mittel(249, raum);
+    const HikBild bild = *aufnahmeLaden(s.pfad).bild(249);
+    const Json seite = Json::parse(std::ifstream((s.ordner / "F.json").string()));
+    EXPECT_NEAR(seite["kalibrierung"]["b"].get<double>(), b, 1e-9);
+    EXPECT_EQ(seite["kalibrierung"]["a"].get<double>(), a);
+    EXPECT_EQ(seite["kalibrierung"]["punkte"], k["punkte"]);
+    EXPECT_EQ(seite["kalibrierung"]["bezugsflaeche"], 0);
+    EXPECT_NEAR(seite["warmGrad"].get<double>(), a * bild.maximum() + b, 1e-9);
+    EXPECT_NEAR(seite["kaltGrad"].get<double>(), a * bild.minimum() + b, 1e-9);
+    // The scene's hot point is about 60 °C whatever the drift.
+    EXPECT_NEAR(seite["warmGrad"].get<double>(), 60, 3);
+    EXPECT_EQ(seite["hinweis"], "Temperaturen aus der Kalibrierung des Nutzers (2 Bezugspunkte); "
+                                "kamerafeld0/2 sind unentschlüsselte Werte der Metadatenzeile.");
+    EXPECT_EQ(seite["skalaVon"], bild.unten());
+    EXPECT_EQ(seite["skalaBis"], bild.oben());
+
+    // The window's photo: its pipeline took every frame up to this one, with the calibration.
+    int argc = 1;
+    char name[] = "tools_tests";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication app(argc, argv);
+    const Rohdatei datei = aufnahmeLaden(s.pfad);
+    const auto verarbeiter = Verarbeiter::erzeugen({});
+    verarbeiter->kalibrierung(Kalibrierdatei::lesen(QByteArray::fromStdString(k.dump())).wert());
+    for (std::int64_t n = 0; n <= 249; ++n) {
+        verarbeiter->verarbeiten(*datei.bild(n));
+    }
+    const auto v = verarbeiter->veroeffentlichung();
+    ASSERT_TRUE(v);
+    const auto fenster = Zeichner::fotoDaten(v->anzeige, v->bild, v->darstellung);
+    ASSERT_TRUE(fenster);
+    Json erwartet = Json::parse(fenster->json.toStdString());
+    Json geschrieben = seite;
+    erwartet.erase("zeit");
+    geschrieben.erase("zeit");
+    EXPECT_EQ(geschrieben, erwartet);
+    const QImage png(QString::fromStdString((s.ordner / "F.png").string()));
+    const QImage bildFenster = QImage::fromData(fenster->png).convertToFormat(png.format());
+    ASSERT_EQ(png.size(), bildFenster.size());
+    // Below the caption band, whose clock may have moved on.
+    EXPECT_TRUE(png.copy(0, 32, png.width(), png.height() - 32) ==
+                bildFenster.copy(0, 32, png.width(), png.height() - 32));
+    // The label holds the temperature: without the calibration its box is shorter.
+    const auto ohne = Verarbeiter::erzeugen({});
+    ohne->verarbeiten(*datei.bild(249));
+    const auto u = ohne->veroeffentlichung();
+    const QImage bildOhne = QImage::fromData(Zeichner::fotoDaten(u->anzeige, u->bild, u->darstellung)->png)
+                                .convertToFormat(png.format());
+    EXPECT_FALSE(png.copy(0, 32, png.width(), png.height() - 32) ==
+                 bildOhne.copy(0, 32, png.width(), png.height() - 32));
 }
 
 TEST(RohKalibrieren, AblehnungenUndFalscheAngaben) {

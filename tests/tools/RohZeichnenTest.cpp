@@ -100,7 +100,10 @@ TEST(GlimmwarteRohZeichnen, FotoSchreibtDieDreiDateien) {
     EXPECT_EQ(lauf.aus, (ordner / "Bild.png").string() + "\n");
     EXPECT_EQ(QImage(QString::fromStdString((ordner / "Bild.png").string())).size(), QSize(768, 1024));
     const json j = json::parse(dateiLesen(ordner / "Bild.json"));
-    EXPECT_EQ(j.size(), 11U);
+    // The eleven keys and the four of the range; no calibration, no temperatures.
+    EXPECT_EQ(j.size(), 15U);
+    EXPECT_FALSE(j.contains("warmGrad"));
+    EXPECT_LE(j["skalaVon"].get<int>(), j["skalaBis"].get<int>());
     EXPECT_EQ(j["vierteldrehungen"], 3);
     EXPECT_EQ(j["heiss"], json({{"x", 128}, {"y", 100}}));
     const auto erwartet = rahmen(1);

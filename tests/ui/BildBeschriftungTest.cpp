@@ -1,4 +1,5 @@
 #include "Bildhilfen.h"
+#include "output/Zahlformat.h"
 #include "ui/BildAnsicht.h"
 #include "ui/Farben.h"
 #include "ui/Zustandshinweis.h"
@@ -29,6 +30,9 @@ private slots:
     void etikettenUeberdeckenSichNicht_data();
     void etikettenUeberdeckenSichNicht();
     void zustandshinweisVerdecktDieMarken();
+    void etikettenTragenKalibriertIhreTemperatur_data();
+    void etikettenTragenKalibriertIhreTemperatur();
+    void cleanup() { Zahlformat::englischWaehlen(false); }
 };
 
 void BildBeschriftungTest::ebenen_data() {
@@ -218,6 +222,70 @@ void BildBeschriftungTest::zustandshinweisVerdecktDieMarken() {
     hinweis->zeigen(QuellenZustand::laeuft());
     QVERIFY(ansicht->ringMitte(true));
     QVERIFY(rotImBild() > 20);
+}
+
+void BildBeschriftungTest::etikettenTragenKalibriertIhreTemperatur_data() {
+    QTest::addColumn<bool>("englisch");
+    QTest::addColumn<bool>("differenz");
+    QTest::addColumn<bool>("kalibriert");
+    QTest::addColumn<QString>("warm");
+    QTest::addColumn<QString>("kalt");
+
+    // T = 0.01 v − 273.15: 30964 is 36.49 °C, 26996 is −3.19 °C; 61 and −4 steps of change are
+    // +0.61 K and −0.04 K.
+    QTest::newRow("deutsch") << false << false << true << "warm 36,5 °C"
+                             << "kalt -3,2 °C";
+    QTest::newRow("englisch") << true << false << true << "warm 36.5 °C"
+                              << "kalt -3.2 °C";
+    QTest::newRow("Differenz deutsch") << false << true << true << "wärmer +0,6 K"
+                                       << "kälter 0,0 K";
+    QTest::newRow("Differenz englisch") << true << true << true << "wärmer +0.6 K"
+                                        << "kälter 0.0 K";
+    QTest::newRow("ohne Kalibrierung") << false << false << false << "warm"
+                                       << "kalt";
+    QTest::newRow("Differenz ohne Kalibrierung") << true << true << false << "wärmer"
+                                                 << "kälter";
+}
+
+void BildBeschriftungTest::etikettenTragenKalibriertIhreTemperatur() {
+    QFETCH(bool, englisch);
+    QFETCH(bool, differenz);
+    QFETCH(bool, kalibriert);
+    QFETCH(QString, warm);
+    QFETCH(QString, kalt);
+    Zahlformat::englischWaehlen(englisch);
+
+    Anzeigebild a = flach();
+    a.warm = {200, 40}; // its label goes left of the ring
+    a.warmText = differenz ? "wärmer" : "warm";
+    a.kaltText = differenz ? "kälter" : "kalt";
+    a.differenz = differenz;
+    a.warmWert = differenz ? 61 : 30964;
+    a.kaltWert = differenz ? -4 : 26996;
+    if (kalibriert) {
+        a.kalibrierung = kalibrierung(0.01, -273.15);
+    }
+    BildAnsicht ansicht(nullptr);
+    ansicht.resize(800, 300);
+    ansicht.zeigen(a, darstellung());
+
+    const auto& u = ansicht.ueberlagerung();
+    QVERIFY(u.warm && u.kalt);
+    QCOMPARE(u.warm->etikett.text, warm);
+    QCOMPARE(u.kalt->etikett.text, kalt);
+    if (!kalibriert) {
+        return;
+    }
+    const QFontMetricsF mass(Ueberlagerung::pillenSchrift());
+    for (const Ueberlagerung::Marke* m : {&*u.warm, &*u.kalt}) {
+        const Ueberlagerung::Pille& p = m->etikett;
+        // 8 per character and 12, with room for the whole text in the labels' font.
+        QCOMPARE(p.rechteck.width(), 8.0 * static_cast<double>(p.text.toUcs4().size()) + 12);
+        QVERIFY2(mass.horizontalAdvance(p.text) + 4 <= p.rechteck.width(), qPrintable(p.text));
+        QVERIFY(ansicht.bildRechteck().contains(p.rechteck));
+    }
+    // The longer label goes left of a ring near the right edge, clear of it.
+    QVERIFY(u.warm->etikett.rechteck.right() < u.warm->mitte.x() - 9);
 }
 
 } // namespace glimmwarte

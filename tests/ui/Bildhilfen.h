@@ -28,6 +28,14 @@ inline Anzeigebild flach() {
     return anzeige(einfarbig(256, 192, grundfarbe));
 }
 
+/// T = a·v + b, resting on no point.
+inline Kalibrierung kalibrierung(double a, double b) {
+    Kalibrierung k;
+    k.a = a;
+    k.b = b;
+    return k;
+}
+
 inline Darstellung darstellung(int drehungen = 0, bool spiegeln = false) {
     Darstellung d;
     d.ausrichtung = Ausrichtung(drehungen, spiegeln);

@@ -232,17 +232,28 @@ private slots:
         QTEST(zustandText(QuellenZustand::sucht()), "zustand");
 
         // The pipeline's words over the picture go through the studio's hook.
+        Kalibrierung k;
+        k.a = 0.01;
+        k.b = -273.15;
+        studio().verarbeiter()->kalibrierung(k);
         studio().verarbeiter()->verarbeiten(szenenBild(0));
         auto anzeige = studio().verarbeiter()->anzeige();
         QVERIFY(anzeige);
         QTEST(QString::fromStdString(anzeige->kaltText), "kaltImBild");
+        // Numbers take the language's decimal sign.
+        QString grad = QString::number(k.grad(anzeige->skalaVon), 'f', 1) + " °C";
+        if (sprache == "de") {
+            grad.replace('.', ',');
+        }
+        const Farbskala* skala = fenster->findChild<Farbskala*>("farbskala");
+        QVERIFY(skala);
+        QVERIFY2(warteAuf([&] { return skala->zahlUnten().text() == grad; }), qPrintable(grad));
+        studio().verarbeiter()->kalibrierung(std::nullopt);
         studio().differenzSetzen(true);
         studio().verarbeiter()->verarbeiten(szenenBild(1));
         anzeige = studio().verarbeiter()->anzeige();
         QVERIFY(anzeige && anzeige->hinweis);
         QTEST(QString::fromStdString(*anzeige->hinweis), "bezugImBild");
-        const Farbskala* skala = fenster->findChild<Farbskala*>("farbskala");
-        QVERIFY(skala);
         QTEST(skala->obenText(), "waermerAmRand");
 
         QFETCH(QString, fotoMeldung);

@@ -158,7 +158,12 @@ void UeberlagerungsEbeneTest::nurNeueGeometrieZeichnetNeu() {
     QCOMPARE(ansicht.ebenenZeichnungen(), 1);
 
     int zeichnungen = 1;
-    const std::pair<const char*, std::function<void()>> aenderungen[] = {
+    struct Aenderung {
+        const char* was;
+        std::function<void()> aendern;
+        bool neu = true;
+    };
+    const Aenderung aenderungen[] = {
         {"warm moved",
          [&] {
              a.warm = {60, 50};
@@ -169,13 +174,22 @@ void UeberlagerungsEbeneTest::nurNeueGeometrieZeichnetNeu() {
              a.linie = Linienzug({10, 100}, {200, 31});
          }},
         {"crosshair", [&] { a.fadenkreuz = Punkt(3, 4); }},
+        {"calibrated",
+         [&] {
+             a.warmWert = 3000;
+             a.kalibrierung = kalibrierung(0.01, 6);
+         }},
+        {"another temperature", [&] { a.warmWert = 3010; }},
+        // A value that shows as the same temperature changes no label.
+        {"the same temperature", [&] { a.warmWert = 3010.2F; }, false},
         {"hint", [&] { a.hinweis = "Hinweis"; }},
     };
-    for (const auto& [was, aendern] : aenderungen) {
+    for (const auto& [was, aendern, neu] : aenderungen) {
         aendern();
         ansicht.zeigen(a, d);
         QVERIFY2(stimmt(), was);
-        QVERIFY2(ansicht.ebenenZeichnungen() == ++zeichnungen, was);
+        zeichnungen += neu ? 1 : 0;
+        QVERIFY2(ansicht.ebenenZeichnungen() == zeichnungen, was);
     }
     ansicht.resize(700, 500);
     QVERIFY(stimmt());

@@ -1,10 +1,12 @@
-// foto DATEI NUMMER ORDNER NAME: the photo files of frame NUMMER, as the studio saves them.
+// foto DATEI NUMMER ORDNER NAME [--kalibrierung DATEI]: the photo files of frame NUMMER, as the
+// studio saves them, calibrated as the studio is when the option names a calibration.
 #include "output/Zeichner.h"
 #include "tools/Darstellungsoptionen.h"
 #include "tools/Fehler.h"
 #include "tools/Rohaufnahme.h"
 #include "tools/Zieldatei.h"
 #include "tools/roh/Bildwahl.h"
+#include "tools/roh/Kalibrieroption.h"
 #include "tools/roh/Verben.h"
 #include "tools/roh/Zeichenflaeche.h"
 
@@ -24,6 +26,7 @@ std::span<const std::uint8_t> bytes(const QByteArray& b) {
 int verbFoto(Argumente& argumente) {
     const Darstellung darstellung = darstellungLesen(argumente);
     const bool ueberschreiben = ueberschreibenLesen(argumente);
+    const std::optional<Kalibrierung> kalibrierung = kalibrierungLesen(argumente);
     const Bildwahl wahl = Bildwahl::lesen(argumente);
     const std::string ordner = argumente.positional("ORDNER");
     const std::string name = argumente.positional("NAME");
@@ -43,7 +46,9 @@ int verbFoto(Argumente& argumente) {
     Zieldatei png(pfad(".png"), {.ueberschreiben = ueberschreiben});
     Zieldatei json(pfad(".json"), {.ueberschreiben = ueberschreiben});
     Zieldatei roh(pfad(".yuyv"), {.ueberschreiben = ueberschreiben});
-    const auto verarbeiter = wahl.verarbeitet(darstellung);
+    // From the first frame on, so that a drift hold has followed the frames before this one.
+    const auto verarbeiter =
+        wahl.verarbeitet(darstellung, [&](Verarbeiter& v) { v.kalibrierung(kalibrierung); });
     const auto anzeige = verarbeiter->anzeige();
     const auto bild = verarbeiter->letztes();
     if (!anzeige || !bild) {

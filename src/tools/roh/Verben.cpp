@@ -172,7 +172,7 @@ const std::vector<Verb>& verben() {
            nummer,
            {"ORDNER", "der Ordner der Fotodateien", Wertart::ordner},
            {"NAME", "der Name ohne Endung"}},
-          und(anzeige(), ueberschreiben("vorhandene Fotodateien"))},
+          und(und(anzeige(), {kalibrierOption()}), ueberschreiben("vorhandene Fotodateien"))},
          verbFoto},
         {{"video",
           "schreibt die ganze Aufnahme als MP4-Video (H.264, 25 Bilder je Sekunde) in der gewählten "

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+namespace glimmwarte::Zahlformat {
+
+/// Numbers shown to the user follow the interface language: a decimal comma in German, a point
+/// in English. The start chooses once, before anything draws; German until then. Thread-safe.
+void englischWaehlen(bool englisch);
+QLocale sprache();
+
+/// A temperature with one decimal: "36,4 °C".
+QString grad(double celsius);
+/// A difference of temperature with one decimal and its sign: "+1,2 K", "-0,8 K", "0,0 K".
+QString kelvin(double differenz);
+/// Whole sensor steps, without grouping; with `vorzeichen` a positive one gets its plus ("+12").
+QString schritte(double wert, bool vorzeichen = false);
+
+} // namespace glimmwarte::Zahlformat
