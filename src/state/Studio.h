@@ -230,6 +230,10 @@ public:
     bool bezugsflaecheWaehlen(std::optional<std::size_t> index);
     /// Takes a calibration read from a file, as if the user had made it.
     void kalibrierungSetzen(const Kalibrierung& k);
+    /// The calibration in force as a file at `pfad`, written whole or not at all; says either.
+    bool kalibrierungSichern(const QString& pfad);
+    /// Reads and applies the calibration file at `pfad`; what is wrong with it goes to `meldung`.
+    bool kalibrierungLaden(const QString& pfad);
     /// The key the running camera's calibration is stored under: "2bdf:0102/<serial>", or
     /// "2bdf:0102" for a camera without one; empty while no camera runs.
     QString kamerakennung() const { return _kamerakennung; }
@@ -310,8 +314,12 @@ private:
     void kameraKalibrierungLesen();
     /// The calibration beside recording `pfad` goes into force while it plays, if one lies there.
     void dateiKalibrierungLesen(const std::filesystem::path& pfad);
-    /// Writes the calibration beside a new recording; the reason when it could not.
+    /// Writes the calibration beside a new recording, if there is one; the reason when it could not.
     std::optional<QString> kalibrierungBeilegen(const QString& pfad) const;
+    /// Writes the calibration in force whole under `pfad` or not at all; the reason when it could not.
+    std::optional<QString> kalibrierungSchreiben(const QString& pfad) const;
+    /// The calibration file at `pfad`, or the message why it cannot be used.
+    static Ergebnis<Kalibrierung, QString> kalibrierungLesen(const QString& pfad);
     /// Says when the drift hold pauses and when it holds again.
     void haltVerfolgen(std::optional<Bezugshalt::Stand> stand);
     void aufnahmeBeendet(Aufnahme* aufnahme, const std::filesystem::path& video, std::int64_t bilder,

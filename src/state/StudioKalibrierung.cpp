@@ -67,6 +67,31 @@ void Studio::kalibrierungSetzen(const Kalibrierung& k) {
     kalibrierungAnwenden(k, true);
 }
 
+bool Studio::kalibrierungSichern(const QString& pfad) {
+    const QString name = QFileInfo(pfad).fileName();
+    if (!_kalibrierung) {
+        melden(tr("Keine Kalibrierung zum Sichern."));
+        return false;
+    }
+    if (const auto fehler = kalibrierungSchreiben(pfad)) {
+        melden(tr("Kalibrierung nicht gesichert: %1").arg(*fehler));
+        return false;
+    }
+    melden(tr("Kalibrierung gesichert: %1").arg(name));
+    return true;
+}
+
+bool Studio::kalibrierungLaden(const QString& pfad) {
+    auto gelesen = kalibrierungLesen(pfad);
+    if (!gelesen) {
+        melden(gelesen.fehler());
+        return false;
+    }
+    kalibrierungAnwenden(std::move(gelesen.wert()), true);
+    melden(tr("Kalibrierung geladen: %1").arg(QFileInfo(pfad).fileName()));
+    return true;
+}
+
 bool Studio::anpassen(std::vector<Bezugspunkt> punkte, std::optional<std::size_t> bezugsflaeche) {
     auto ergebnis = kalibrieren(punkte, _alteSteigung);
     if (const Ablehnung* grund = std::get_if<Ablehnung>(&ergebnis)) {
@@ -136,27 +161,36 @@ void Studio::kameraKalibrierungLesen() {
 void Studio::dateiKalibrierungLesen(const std::filesystem::path& pfad) {
     std::filesystem::path beiliegend = pfad;
     beiliegend.replace_extension(".kalibrierung.json");
-    QFile datei(QFile::decodeName(beiliegend.c_str()));
-    if (!datei.exists()) {
+    const QString name = QFile::decodeName(beiliegend.c_str());
+    if (!QFileInfo::exists(name)) {
         return;
     }
-    if (!datei.open(QIODevice::ReadOnly)) {
-        melden(tr("%1 ist nicht lesbar: %2").arg(QFileInfo(datei).fileName(), datei.errorString()));
-        return;
-    }
-    auto gelesen = Kalibrierdatei::lesen(datei.readAll());
+    auto gelesen = kalibrierungLesen(name);
     if (!gelesen) {
-        melden(tr("%1 ist unbrauchbar: %2")
-                   .arg(QFileInfo(datei).fileName(), QString::fromStdString(gelesen.fehler())));
+        melden(gelesen.fehler());
         return;
     }
     kalibrierungAnwenden(std::move(gelesen.wert()), false);
 }
 
-std::optional<QString> Studio::kalibrierungBeilegen(const QString& pfad) const {
-    if (!_kalibrierung) {
-        return std::nullopt;
+Ergebnis<Kalibrierung, QString> Studio::kalibrierungLesen(const QString& pfad) {
+    QFile datei(pfad);
+    const QString name = QFileInfo(pfad).fileName();
+    if (!datei.open(QIODevice::ReadOnly)) {
+        return tr("%1 ist nicht lesbar: %2").arg(name, datei.errorString());
     }
+    auto gelesen = Kalibrierdatei::lesen(datei.readAll());
+    if (!gelesen) {
+        return tr("%1 ist unbrauchbar: %2").arg(name, QString::fromStdString(gelesen.fehler()));
+    }
+    return std::move(gelesen.wert());
+}
+
+std::optional<QString> Studio::kalibrierungBeilegen(const QString& pfad) const {
+    return _kalibrierung ? kalibrierungSchreiben(pfad) : std::nullopt;
+}
+
+std::optional<QString> Studio::kalibrierungSchreiben(const QString& pfad) const {
     QSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly) || datei.write(Kalibrierdatei::bytes(*_kalibrierung)) < 0 ||
         !datei.commit()) {

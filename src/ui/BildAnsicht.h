@@ -42,6 +42,9 @@ public:
     std::function<void(std::optional<Punkt>)> maus;
     /// A line dragged with the left button while the profile line is shown.
     std::function<void(Linienzug)> linieGezogen;
+    /// A left click on the picture while `klickmodus` is on; the line is not dragged then.
+    std::function<void(Punkt)> geklickt;
+    bool klickmodus = false;
 
     /// While `hinweis` is shown over the view (a source state covering the picture), no markers
     /// and no picture hint are drawn under it. Watches its showing and hiding from now on.

@@ -4,6 +4,7 @@
 #include "state/Studio.h"
 #include "ui/Befehle.h"
 #include "ui/Seitenstil.h"
+#include "ui/Temperaturbereich.h"
 #include "ui/Umbruchtext.h"
 #include "ui/Werkzeugbereich.h"
 
@@ -123,6 +124,8 @@ Seitenleiste::Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent)
     setFixedWidth(breite);
     auto* spalte = new QVBoxLayout(this);
     spalte->addWidget(waermeBauen());
+    _temperatur = new Temperaturbereich(studio, this);
+    spalte->addWidget(_temperatur);
     spalte->addWidget(new Werkzeugbereich(studio, this));
     spalte->addWidget(aufnahmeBauen());
     spalte->addWidget(darstellungBauen());
@@ -140,6 +143,7 @@ Seitenleiste::Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent)
 
     connect(&studio, &Studio::werteGeaendert, this, &Seitenleiste::werteZeigen);
     connect(&studio, &Studio::differenzGeaendert, this, &Seitenleiste::differenzZeigen);
+    connect(&studio, &Studio::kalibrierungGeaendert, this, &Seitenleiste::differenzZeigen);
     connect(&studio, &Studio::zustandGeaendert, this, &Seitenleiste::zustandZeigen);
     connect(&studio, &Studio::quelleGeaendert, this, &Seitenleiste::zustandZeigen);
     connect(&befehle, &Befehle::aufnahmeGeaendert, this, &Seitenleiste::aufnahmeZeigen);
@@ -180,6 +184,11 @@ QWidget* Seitenleiste::waermeBauen() {
     _sensorwert = wertLabel(gruppe);
     _sensorwert->setObjectName(QStringLiteral("sensorwert"));
     _waermeForm->addRow(_sensorwertTitel, _sensorwert);
+    _temperaturTitel = zeilenTitel(QString(), gruppe);
+    _temperaturTitel->setObjectName(QStringLiteral("temperaturTitel"));
+    _temperaturwert = wertLabel(gruppe);
+    _temperaturwert->setObjectName(QStringLiteral("temperaturwert"));
+    _waermeForm->addRow(_temperaturTitel, _temperaturwert);
 
     _erklaerung = zeileUeberAlles(_waermeForm, nebensaechlich(new QLabel(gruppe)));
     _erklaerung->setObjectName(QStringLiteral("erklaerung"));
@@ -329,12 +338,30 @@ void Seitenleiste::werteZeigen() {
     const Werte& w = _studio.werte();
     _waermestufe->setText(prozentText(w.maus));
     _sensorwert->setText(messwertText(w.mausWert));
+    if (!w.mausTemperatur) {
+        _temperaturwert->setText(messwertText(std::nullopt));
+    } else {
+        _temperaturwert->setText(w.mausDifferenz ? kelvinText(*w.mausTemperatur, true)
+                                                 : gradText(*w.mausTemperatur));
+    }
     _bilderProSekunde->setText(QString::number(w.bilderProSekunde));
     _waermeForm->setRowVisible(_kennzeileWarnung, kennzeileWarnen(_studio.zustand(), w));
 }
 
 void Seitenleiste::differenzZeigen() {
-    if (_studio.differenz()) {
+    const auto& k = _studio.kalibrierung();
+    _waermeForm->setRowVisible(_temperaturwert, k.has_value());
+    _temperaturTitel->setText(_studio.differenz() ? tr("Temperaturänderung") : tr("Temperatur"));
+    if (k && _studio.differenz()) {
+        _sensorwertTitel->setText(tr("Abweichung vom Bezug"));
+        _erklaerung->setText(tr("Im Differenzbild zeigen die Farben die Änderung seit dem Bezug: dunkel = "
+                                "gleich, rot = wärmer, blau = kälter. Die Änderung in K %1.")
+                                 .arg(grundlageText(*k)));
+    } else if (k) {
+        _sensorwertTitel->setText(tr("Sensorwert"));
+        _erklaerung->setText(tr("Die Farben zeigen wärmer und kälter innerhalb des Bildes. Temperaturen %1.")
+                                 .arg(grundlageText(*k)));
+    } else if (_studio.differenz()) {
         _sensorwertTitel->setText(tr("Abweichung vom Bezug"));
         _erklaerung->setText(
             tr("Im Differenzbild zeigen die Farben die Änderung seit dem Bezug: dunkel = "
