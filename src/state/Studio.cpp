@@ -406,13 +406,14 @@ void Studio::melden(const QString& text) {
 }
 
 void Studio::zustandSetzen(const QuellenZustand& z) {
+    // Also when the state reads the same: the camera before this one may have said it last.
+    if (z.art() == QuellenZustand::Art::laeuft && !_ausDatei && _kamerakennung.isEmpty()) {
+        kameraKalibrierungLesen();
+    }
     if (z == _zustand) {
         return;
     }
     _zustand = z;
-    if (z.art() == QuellenZustand::Art::laeuft && !_ausDatei) {
-        kameraKalibrierungLesen();
-    }
     emit zustandGeaendert();
 }
 

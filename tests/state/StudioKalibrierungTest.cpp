@@ -265,6 +265,25 @@ TEST(StudioKalibrierung, JeKameraGespeichertUndBeimNaechstenStartAngewandt) {
         EXPECT_EQ(k.studio->kalibrierung(), beispiel());
         EXPECT_EQ(k.studio->verarbeiter()->kalibrierung(), beispiel());
         EXPECT_EQ(k.studio->bezugspunkte(), beispiel().punkte);
+
+        // A recording with its own calibration plays with it, and back at the camera the camera's
+        // holds again; the recording's is not stored for the camera.
+        TempOrdner aufnahmen;
+        aufnahmeSchreiben(aufnahmen / "a.yuyv", 5, [](int n) { return szenenRahmen(n); });
+        Kalibrierung andere = beispiel();
+        andere.b = -50;
+        andere.bezugsflaeche.reset();
+        std::ofstream(aufnahmen / "a.kalibrierung.json") << Kalibrierdatei::bytes(andere).toStdString();
+        ASSERT_TRUE(k.studio->oeffnen(qtext(aufnahmen / "a.yuyv")));
+        EXPECT_EQ(k.studio->kalibrierung(), andere);
+        // Straight back, before the recording's state arrived: the camera's state reads as before.
+        k.studio->zurKamera();
+        EXPECT_TRUE(k.studio->kamerakennung().isEmpty());
+        EXPECT_TRUE(warteAuf([&] {
+            k.geraete->bildSenden("video0");
+            return !k.studio->kamerakennung().isEmpty();
+        }));
+        EXPECT_EQ(k.studio->kalibrierung(), beispiel());
     }
     for (const std::string serie : {"XYZ999", ""}) {
         Kamerastudio k(serie);
@@ -312,4 +331,37 @@ TEST(StudioKalibrierung, AufnahmeBekommtIhreKalibrierungUndDieWiedergabeLiestSie
         << s.meldung().toStdString();
     EXPECT_EQ(s.kalibrierung(), beispiel());
     s.herunterfahren();
+}
+
+TEST(StudioKalibrierung, SichernUndLadenSagenWasFehlt) {
+    Einstellungsordner ordner;
+    TempOrdner dateien;
+    Aufbau a;
+    Studio& s = *a.studio;
+    const QString ziel = qtext(dateien / "k.kalibrierung.json");
+    EXPECT_FALSE(s.kalibrierungSichern(ziel));
+    EXPECT_EQ(s.meldung(), QStringLiteral("Keine Kalibrierung zum Sichern."));
+    EXPECT_FALSE(QFile::exists(ziel));
+
+    s.kalibrierungSetzen(beispiel());
+    EXPECT_TRUE(s.kalibrierungSichern(ziel));
+    EXPECT_EQ(s.meldung(), QStringLiteral("Kalibrierung gesichert: k.kalibrierung.json"));
+    EXPECT_FALSE(s.kalibrierungSichern(qtext(dateien / "fehlt" / "k.json")));
+    EXPECT_TRUE(s.meldung().startsWith(QStringLiteral("Kalibrierung nicht gesichert: ")))
+        << s.meldung().toStdString();
+
+    s.kalibrierungNeuBeginnen();
+    std::ofstream(dateien / "kaputt.json") << "kein json";
+    EXPECT_FALSE(s.kalibrierungLaden(qtext(dateien / "kaputt.json")));
+    EXPECT_TRUE(s.meldung().startsWith(QStringLiteral("kaputt.json ist unbrauchbar: ")))
+        << s.meldung().toStdString();
+    EXPECT_FALSE(s.kalibrierungLaden(qtext(dateien / "gibtsnicht.json")));
+    EXPECT_TRUE(s.meldung().startsWith(QStringLiteral("gibtsnicht.json ist nicht lesbar: ")))
+        << s.meldung().toStdString();
+    EXPECT_FALSE(s.kalibrierung());
+
+    EXPECT_TRUE(s.kalibrierungLaden(ziel));
+    EXPECT_EQ(s.kalibrierung(), beispiel());
+    EXPECT_EQ(s.verarbeiter()->kalibrierung(), beispiel());
+    EXPECT_EQ(s.meldung(), QStringLiteral("Kalibrierung geladen: k.kalibrierung.json"));
 }
