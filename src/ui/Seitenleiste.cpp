@@ -124,10 +124,11 @@ Seitenleiste::Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent)
     setFixedWidth(breite);
     auto* spalte = new QVBoxLayout(this);
     spalte->addWidget(waermeBauen());
-    _temperatur = new Temperaturbereich(studio, this);
-    spalte->addWidget(_temperatur);
     spalte->addWidget(new Werkzeugbereich(studio, this));
     spalte->addWidget(aufnahmeBauen());
+    // After the recording, so that the keyboard's way to the recording stays as it was.
+    _temperatur = new Temperaturbereich(studio, this);
+    spalte->addWidget(_temperatur);
     spalte->addWidget(darstellungBauen());
     spalte->addWidget(quelleBauen());
     spalte->addStretch(1);

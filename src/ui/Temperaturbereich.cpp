@@ -89,23 +89,28 @@ Temperaturbereich::Temperaturbereich(Studio& studio, QWidget* parent)
     _punkte->setObjectName(QStringLiteral("punkte"));
     _punkte->setMaximumHeight(90);
     spalte->addWidget(_punkte);
+    // Removing, starting over and the drift hold only once there are points.
+    _verwaltung = new QWidget(this);
+    auto* verwaltung = new QVBoxLayout(_verwaltung);
+    verwaltung->setContentsMargins(0, 0, 0, 0);
     auto* knoepfe = new QHBoxLayout;
-    _entfernen = new QPushButton(tr("Entfernen"), this);
+    _entfernen = new QPushButton(tr("Entfernen"), _verwaltung);
     _entfernen->setObjectName(QStringLiteral("entfernen"));
-    _neu = new QPushButton(tr("Neu beginnen"), this);
+    _neu = new QPushButton(tr("Neu beginnen"), _verwaltung);
     _neu->setObjectName(QStringLiteral("neuBeginnen"));
     knoepfe->addWidget(_entfernen);
     knoepfe->addWidget(_neu);
-    spalte->addLayout(knoepfe);
+    verwaltung->addLayout(knoepfe);
 
     auto* halt = new QHBoxLayout;
-    auto* haltTitel = beschriftung(new QLabel(tr("Bezugsfläche gegen Drift"), this));
-    _bezugsflaeche = new QComboBox(this);
+    auto* haltTitel = beschriftung(new QLabel(tr("Bezugsfläche gegen Drift"), _verwaltung));
+    _bezugsflaeche = new QComboBox(_verwaltung);
     _bezugsflaeche->setObjectName(QStringLiteral("bezugsflaeche"));
     haltTitel->setBuddy(_bezugsflaeche);
     halt->addWidget(haltTitel, 1);
     halt->addWidget(_bezugsflaeche);
-    spalte->addLayout(halt);
+    verwaltung->addLayout(halt);
+    spalte->addWidget(_verwaltung);
 
     _anpassung = beschriftung(new QLabel(this));
     _anpassung->setObjectName(QStringLiteral("anpassung"));
@@ -196,10 +201,10 @@ void Temperaturbereich::zeigen() {
     }
     _bezugsflaeche->setEnabled(k.has_value());
     _entfernen->setEnabled(_punkte->currentRow() >= 0);
-    _neu->setEnabled(!punkte.empty());
     _anleitung->setVisible(kalibriermodus());
     _eingabe->setVisible(kalibriermodus() && _gewaehlt.has_value());
     _punkte->setVisible(!punkte.empty());
+    _verwaltung->setVisible(!punkte.empty());
     if (k) {
         _anpassung->setText(tr("T = %1 · Rohwert %2 %3 °C; größte Abweichung %4")
                                 .arg(QString::number(k->a, 'g', 4).replace(QLatin1Char('.'), tr(",")),

@@ -56,6 +56,7 @@ private:
     QLabel* _eingabeOrt = nullptr;
     QLineEdit* _grad = nullptr;
     QListWidget* _punkte = nullptr;
+    QWidget* _verwaltung = nullptr;
     QPushButton* _entfernen = nullptr;
     QPushButton* _neu = nullptr;
     QComboBox* _bezugsflaeche = nullptr;
