@@ -282,7 +282,7 @@
 <context>
     <name>glimmwarte::Seitenleiste</name>
     <message>
-        <location filename="../src/ui/Seitenleiste.cpp" line="+123"/>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+124"/>
         <source>Wärme</source>
         <translation>Heat</translation>
     </message>
@@ -357,7 +357,7 @@
         <translation>Mirror</translation>
     </message>
     <message>
-        <location line="-222"/>
+        <location line="-223"/>
         <source>sucht …</source>
         <translation>searching…</translation>
     </message>
@@ -387,7 +387,7 @@
         <translation>%1%</translation>
     </message>
     <message>
-        <location line="+178"/>
+        <location line="+179"/>
         <source>Ausreißer abschneiden</source>
         <translation>Clip Outliers</translation>
     </message>
@@ -517,7 +517,17 @@
         <translation>Calibration loaded: %1</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+18"/>
+        <source>Kalibriert aus einem Bezugspunkt und der Steigung davor.</source>
+        <translation>Calibrated from one reference point and the slope before.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Kalibriert aus %1 Bezugspunkten.</source>
+        <translation>Calibrated from %1 reference points.</translation>
+    </message>
+    <message>
+        <location line="+42"/>
         <source>Die gespeicherte Kalibrierung der Kamera ist unbrauchbar: %1</source>
         <translation>The camera&apos;s stored calibration cannot be used: %1</translation>
     </message>
@@ -555,7 +565,7 @@
     </message>
     <message>
         <location filename="../src/state/Studio.cpp" line="+155"/>
-        <location filename="../src/state/StudioKalibrierung.cpp" line="-205"/>
+        <location filename="../src/state/StudioKalibrierung.cpp" line="-207"/>
         <source>Noch kein Bild</source>
         <translation>No picture yet</translation>
     </message>
@@ -613,14 +623,14 @@
 <context>
     <name>glimmwarte::Temperaturbereich</name>
     <message>
-        <location filename="../src/ui/Temperaturbereich.cpp" line="+23"/>
-        <location line="+182"/>
+        <location filename="../src/ui/Temperaturbereich.cpp" line="+24"/>
+        <location line="+189"/>
         <source>,</source>
         <extracomment>The decimal separator of numbers in the interface.</extracomment>
         <translation>.</translation>
     </message>
     <message>
-        <location line="-178"/>
+        <location line="-185"/>
         <source>%1 °C</source>
         <translation>%1 °C</translation>
     </message>
@@ -665,7 +675,7 @@
         <translation>Add</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+13"/>
         <source>Entfernen</source>
         <translation>Remove</translation>
     </message>
@@ -680,7 +690,7 @@
         <translation>Reference area against drift</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+44"/>
         <source>Bei %1, %2:</source>
         <translation>At %1, %2:</translation>
     </message>
@@ -710,7 +720,7 @@
         <translation>Point %1</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+15"/>
         <source>T = %1 · Rohwert %2 %3 °C; größte Abweichung %4</source>
         <translation>T = %1 · raw value %2 %3 °C; largest deviation %4</translation>
     </message>

@@ -106,6 +106,8 @@ bool Studio::anpassen(std::vector<Bezugspunkt> punkte, std::optional<std::size_t
     }
     Kalibrierung k = std::get<Kalibrierung>(std::move(ergebnis));
     k.bezugsflaeche = bezugsflaeche;
+    melden(k.punkte.size() == 1 ? tr("Kalibriert aus einem Bezugspunkt und der Steigung davor.")
+                                : tr("Kalibriert aus %1 Bezugspunkten.").arg(k.punkte.size()));
     kalibrierungAnwenden(std::move(k), true);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace glimmwarte {
@@ -87,7 +88,6 @@ Temperaturbereich::Temperaturbereich(Studio& studio, QWidget* parent)
 
     _punkte = new QListWidget(this);
     _punkte->setObjectName(QStringLiteral("punkte"));
-    _punkte->setMaximumHeight(90);
     spalte->addWidget(_punkte);
     // Removing, starting over and the drift hold only once there are points.
     _verwaltung = new QWidget(this);
@@ -204,6 +204,9 @@ void Temperaturbereich::zeigen() {
     _anleitung->setVisible(kalibriermodus());
     _eingabe->setVisible(kalibriermodus() && _gewaehlt.has_value());
     _punkte->setVisible(!punkte.empty());
+    // As high as its rows, up to five; more scroll.
+    const int zeilen = std::min(5, std::max(1, _punkte->count()));
+    _punkte->setFixedHeight(zeilen * std::max(1, _punkte->sizeHintForRow(0)) + 2 * _punkte->frameWidth());
     _verwaltung->setVisible(!punkte.empty());
     if (k) {
         _anpassung->setText(tr("T = %1 · Rohwert %2 %3 °C; größte Abweichung %4")
