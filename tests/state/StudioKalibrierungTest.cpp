@@ -20,17 +20,11 @@ using namespace glimmwarte::test;
 
 namespace {
 
-/// Sensor value 3000 + 10·x: the 5 × 5 mean at a pixel away from the edges is its own value.
-HikBild rampe(int versatz = 0) {
-    std::vector<std::uint16_t> werte(HikBild::pixel);
-    for (int y = 0; y < HikBild::hoehe; ++y) {
-        for (int x = 0; x < HikBild::breite; ++x) {
-            werte[static_cast<std::size_t>(y * HikBild::breite + x)] =
-                static_cast<std::uint16_t>(3000 + 10 * x + versatz);
-        }
-    }
-    const auto roh = rohRahmen(werte);
-    return *HikBild::dekodieren(roh, HikBild::zeilenBytes);
+/// The ramp shown, and points at 3200 (20 °C) and 4200 (40 °C): a = 0.02, b = −44.
+void zweiPunkte(Studio& s) {
+    s.verarbeiter()->verarbeiten(rampenBild());
+    s.bezugspunktHinzufuegen({20, 50}, 20.0);
+    s.bezugspunktHinzufuegen({120, 50}, 40.0);
 }
 
 QString text(Ablehnung grund) {
@@ -76,7 +70,7 @@ TEST(StudioKalibrierung, PunkteErgebenDieGeradeUndDieAnzeigeDieTemperatur) {
     Einstellungsordner ordner;
     Aufbau a;
     Studio& s = *a.studio;
-    s.verarbeiter()->verarbeiten(rampe());
+    s.verarbeiter()->verarbeiten(rampenBild());
     // The first point waits for a second and says so.
     EXPECT_TRUE(s.bezugspunktHinzufuegen({20, 50}, 20.0));
     EXPECT_FALSE(s.kalibrierung());
@@ -90,7 +84,7 @@ TEST(StudioKalibrierung, PunkteErgebenDieGeradeUndDieAnzeigeDieTemperatur) {
     EXPECT_NEAR(s.kalibrierung()->b, -44, 1e-9);
     EXPECT_EQ(s.verarbeiter()->kalibrierung(), s.kalibrierung());
 
-    s.verarbeiter()->verarbeiten(rampe());
+    s.verarbeiter()->verarbeiten(rampenBild());
     s.mausPunktSetzen(Punkt{70, 10});
     s.zahlenAuffrischen();
     ASSERT_TRUE(s.werte().mausTemperatur);
@@ -116,9 +110,7 @@ TEST(StudioKalibrierung, AbgelehnteAenderungenAendernNichts) {
     Einstellungsordner ordner;
     Aufbau a;
     Studio& s = *a.studio;
-    s.verarbeiter()->verarbeiten(rampe());
-    s.bezugspunktHinzufuegen({20, 50}, 20.0);
-    s.bezugspunktHinzufuegen({120, 50}, 40.0);
+    zweiPunkte(s);
     const Kalibrierung vorher = *s.kalibrierung();
     struct Fall {
         Punkt ort;
@@ -138,11 +130,9 @@ TEST(StudioKalibrierung, AbgelehnteAenderungenAendernNichts) {
         EXPECT_EQ(s.bezugspunkte(), vorher.punkte) << f.ort.x;
         EXPECT_EQ(s.verarbeiter()->kalibrierung(), vorher) << f.ort.x;
     }
-    // Started over, a second point beside the first is refused; the first still waits.
-    s.kalibrierungNeuBeginnen();
-    Einstellungsordner frisch;
+    // In a new studio, a second point beside the first is refused; the first still waits.
     Aufbau b;
-    b.studio->verarbeiter()->verarbeiten(rampe());
+    b.studio->verarbeiter()->verarbeiten(rampenBild());
     EXPECT_TRUE(b.studio->bezugspunktHinzufuegen({20, 50}, 20.0));
     EXPECT_FALSE(b.studio->bezugspunktHinzufuegen({21, 80}, 30.0));
     EXPECT_EQ(b.studio->meldung(), text(Ablehnung::zuEng));
@@ -154,9 +144,7 @@ TEST(StudioKalibrierung, EinPunktBehaeltDieSteigungUndDieBezugsflaecheFolgt) {
     Einstellungsordner ordner;
     Aufbau a;
     Studio& s = *a.studio;
-    s.verarbeiter()->verarbeiten(rampe());
-    s.bezugspunktHinzufuegen({20, 50}, 20.0);
-    s.bezugspunktHinzufuegen({120, 50}, 40.0);
+    zweiPunkte(s);
     s.bezugspunktHinzufuegen({220, 50}, 60.0);
     EXPECT_TRUE(s.bezugsflaecheWaehlen(2));
     EXPECT_EQ(s.verarbeiter()->kalibrierung()->bezugsflaeche, 2u);
@@ -176,7 +164,7 @@ TEST(StudioKalibrierung, EinPunktBehaeltDieSteigungUndDieBezugsflaecheFolgt) {
     EXPECT_FALSE(s.kalibrierung());
     EXPECT_FALSE(s.verarbeiter()->kalibrierung());
     EXPECT_TRUE(s.bezugspunkte().empty());
-    s.verarbeiter()->verarbeiten(rampe(100));
+    s.verarbeiter()->verarbeiten(rampenBild(100));
     EXPECT_TRUE(s.bezugspunktHinzufuegen({120, 50}, 40.0));
     ASSERT_TRUE(s.kalibrierung());
     EXPECT_NEAR(s.kalibrierung()->a, 0.02, 1e-12);
@@ -187,17 +175,15 @@ TEST(StudioKalibrierung, DerBezugshaltSagtWannErRuhtUndWannErWiederHaelt) {
     Einstellungsordner ordner;
     Aufbau a;
     Studio& s = *a.studio;
-    s.verarbeiter()->verarbeiten(rampe());
-    s.bezugspunktHinzufuegen({20, 50}, 20.0);
-    s.bezugspunktHinzufuegen({120, 50}, 40.0);
+    zweiPunkte(s);
     s.bezugsflaecheWaehlen(0);
-    s.verarbeiter()->verarbeiten(rampe());
+    s.verarbeiter()->verarbeiten(rampenBild());
     s.melden(QStringLiteral("vorher"));
     s.zahlenAuffrischen();
     EXPECT_EQ(s.meldung(), QStringLiteral("vorher")) << "its start is no news";
 
     // A hand over the area: it alone warms by 200 steps.
-    HikBild verdeckt = rampe();
+    HikBild verdeckt = rampenBild();
     {
         std::vector<std::uint16_t> werte = verdeckt.werte();
         for (int y = 40; y < 60; ++y) {
@@ -211,7 +197,7 @@ TEST(StudioKalibrierung, DerBezugshaltSagtWannErRuhtUndWannErWiederHaelt) {
     s.zahlenAuffrischen();
     EXPECT_TRUE(s.meldung().startsWith(QStringLiteral("Der Bezugshalt ruht: die Bezugsfläche ändert sich")))
         << s.meldung().toStdString();
-    s.verarbeiter()->verarbeiten(rampe(30));
+    s.verarbeiter()->verarbeiten(rampenBild(30));
     s.zahlenAuffrischen();
     EXPECT_EQ(s.meldung(), QStringLiteral("Die Bezugsfläche hält die Kalibrierung wieder."));
 }
@@ -238,7 +224,7 @@ TEST(StudioKalibrierung, AblehnungenErscheinenUebersetzt) {
           Ablehnung::steigungNichtPositiv}) {
         EXPECT_EQ(woerter.nachschlagen(ablehnungsText(grund)), "EN:" + ablehnungsText(grund));
     }
-    s.verarbeiter()->verarbeiten(rampe());
+    s.verarbeiter()->verarbeiten(rampenBild());
     s.bezugspunktHinzufuegen({20, 50}, 20.0);
     EXPECT_EQ(s.meldung(), QStringLiteral("EN:") + text(Ablehnung::einPunktOhneSteigung));
     QCoreApplication::removeTranslator(&markierer);

@@ -1,6 +1,5 @@
 #include "ui/Temperaturbereich.h"
 #include "Seitenleistenbett.h"
-#include "frames/RohRahmen.h"
 #include "ui/BildAnsicht.h"
 #include "ui/Hauptansicht.h"
 
@@ -15,22 +14,6 @@
 
 using namespace glimmwarte;
 using namespace glimmwarte::test;
-
-namespace {
-
-/// Sensor value 3000 + 10·x, so that a point's raw value is known.
-HikBild rampe() {
-    std::vector<std::uint16_t> werte(HikBild::pixel);
-    for (int y = 0; y < HikBild::hoehe; ++y) {
-        for (int x = 0; x < HikBild::breite; ++x) {
-            werte[static_cast<std::size_t>(y * HikBild::breite + x)] =
-                static_cast<std::uint16_t>(3000 + 10 * x);
-        }
-    }
-    return *HikBild::dekodieren(rohRahmen(werte), HikBild::zeilenBytes);
-}
-
-} // namespace
 
 class TemperaturbereichTest : public QObject {
     Q_OBJECT
@@ -63,7 +46,7 @@ private slots:
     void einKlickImBildFragtNachDerTemperatur() {
         Bett b;
         Studio& st = b.studio();
-        st.verarbeiter()->verarbeiten(rampe());
+        st.verarbeiter()->verarbeiten(rampenBild());
         Hauptansicht ansicht(st, *b.befehle);
         ansicht.resize(1100, 640);
         ansicht.show();
@@ -147,11 +130,11 @@ private slots:
             TEIL(QLabel, fit, b, "anpassung");
             const QString vorher = erklaerung->text();
             QVERIFY(!b.sichtbar(wert));
-            st.verarbeiter()->verarbeiten(rampe());
+            st.verarbeiter()->verarbeiten(rampenBild());
             st.bezugspunktHinzufuegen({20, 50}, 20.0);
             st.bezugspunktHinzufuegen({120, 50}, 40.0);
             st.bezugspunktHinzufuegen({220, 50}, 61.0);
-            st.verarbeiter()->verarbeiten(rampe());
+            st.verarbeiter()->verarbeiten(rampenBild());
             // Raw 3730 at x 73: 0.0205 · 3730 − 45.77 = 30.7 °C.
             st.mausPunktSetzen(Punkt{73, 20});
             st.zahlenAuffrischen();
@@ -163,9 +146,9 @@ private slots:
             // In the difference image the readout is a difference in K.
             st.differenzSetzen(true);
             for (int n = 0; n < 40 && !st.verarbeiter()->differenzBereit(); ++n) {
-                st.verarbeiter()->verarbeiten(rampe());
+                st.verarbeiter()->verarbeiten(rampenBild());
             }
-            st.verarbeiter()->verarbeiten(rampe());
+            st.verarbeiter()->verarbeiten(rampenBild());
             st.zahlenAuffrischen();
             QVERIFY(st.werte().mausDifferenz);
             QCOMPARE(wert->text(), englisch ? QStringLiteral("+0.0 K") : QStringLiteral("+0,0 K"));
