@@ -417,7 +417,7 @@
         <translation>Back to Camera</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+30"/>
         <source>Temperaturänderung</source>
         <translation>Temperature change</translation>
     </message>
@@ -427,34 +427,32 @@
         <translation>Temperature</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+9"/>
+        <location line="-1"/>
         <source>Abweichung vom Bezug</source>
         <translation>Change from reference</translation>
     </message>
     <message>
-        <location line="-8"/>
+        <location line="+5"/>
         <source>Im Differenzbild zeigen die Farben die Änderung seit dem Bezug: dunkel = gleich, rot = wärmer, blau = kälter. Die Änderung in K %1.</source>
         <translation>In the difference image the colours show the change since the reference: dark = unchanged, red = warmer, blue = colder. The change in K %1.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+2"/>
         <source>Die Farben zeigen wärmer und kälter innerhalb des Bildes. Temperaturen %1.</source>
         <translation>The colours show warmer and colder within the picture. Temperatures %1.</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>Im Differenzbild zeigen die Farben die Änderung seit dem Bezug: dunkel = gleich, rot = wärmer, blau = kälter. Werte in Sensorstufen, noch nicht in °C.</source>
         <translation>In the difference image the colors show the change since the reference: dark = same, red = warmer, blue = colder. Values in sensor steps, not yet in °C.</translation>
     </message>
     <message>
-        <location line="-6"/>
-        <location line="+9"/>
+        <location line="-11"/>
         <source>Sensorwert</source>
         <translation>Sensor value</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+14"/>
         <source>Die Farben zeigen wärmer und kälter innerhalb des Bildes (0 % = kältester, 100 % = wärmster Punkt). Die Sensorwerte sind noch nicht in °C umgerechnet (Kalibrierung offen).</source>
         <translation>The colors show warmer and colder within the picture (0% = coldest, 100% = warmest point). The sensor values are not yet converted to °C (calibration pending).</translation>
     </message>

@@ -350,25 +350,22 @@ void Seitenleiste::werteZeigen() {
 }
 
 void Seitenleiste::differenzZeigen() {
+    const bool differenz = _studio.differenz();
     const auto& k = _studio.kalibrierung();
+    _sensorwertTitel->setText(differenz ? tr("Abweichung vom Bezug") : tr("Sensorwert"));
+    _temperaturTitel->setText(differenz ? tr("Temperaturänderung") : tr("Temperatur"));
     _waermeForm->setRowVisible(_temperaturwert, k.has_value());
-    _temperaturTitel->setText(_studio.differenz() ? tr("Temperaturänderung") : tr("Temperatur"));
-    if (k && _studio.differenz()) {
-        _sensorwertTitel->setText(tr("Abweichung vom Bezug"));
-        _erklaerung->setText(tr("Im Differenzbild zeigen die Farben die Änderung seit dem Bezug: dunkel = "
-                                "gleich, rot = wärmer, blau = kälter. Die Änderung in K %1.")
-                                 .arg(grundlageText(*k)));
-    } else if (k) {
-        _sensorwertTitel->setText(tr("Sensorwert"));
-        _erklaerung->setText(tr("Die Farben zeigen wärmer und kälter innerhalb des Bildes. Temperaturen %1.")
-                                 .arg(grundlageText(*k)));
-    } else if (_studio.differenz()) {
-        _sensorwertTitel->setText(tr("Abweichung vom Bezug"));
+    if (k) {
+        _erklaerung->setText(
+            (differenz ? tr("Im Differenzbild zeigen die Farben die Änderung seit dem Bezug: dunkel = "
+                            "gleich, rot = wärmer, blau = kälter. Die Änderung in K %1.")
+                       : tr("Die Farben zeigen wärmer und kälter innerhalb des Bildes. Temperaturen %1."))
+                .arg(grundlageText(*k)));
+    } else if (differenz) {
         _erklaerung->setText(
             tr("Im Differenzbild zeigen die Farben die Änderung seit dem Bezug: dunkel = "
                "gleich, rot = wärmer, blau = kälter. Werte in Sensorstufen, noch nicht in °C."));
     } else {
-        _sensorwertTitel->setText(tr("Sensorwert"));
         _erklaerung->setText(tr("Die Farben zeigen wärmer und kälter innerhalb des Bildes (0 % = kältester, "
                                 "100 % = wärmster Punkt). Die Sensorwerte sind noch nicht in °C umgerechnet "
                                 "(Kalibrierung offen)."));
