@@ -2,9 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="de_DE">
 <context>
+    <name>Kalibrierung</name>
+    <message>
+        <location filename="../src/state/Bildwoerter.cpp" line="+16"/>
+        <source>Es gibt noch keinen Bezugspunkt.</source>
+        <translation>There is no reference point yet.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ein Bezugspunkt allein reicht nicht: es fehlt eine frühere Kalibrierung, deren Steigung bleiben könnte. Bitte einen zweiten Bezugspunkt anderer Temperatur hinzufügen.</source>
+        <translation>One reference point alone is not enough: there is no earlier calibration whose slope could stay. Please add a second reference point of another temperature.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Die Temperatur eines Bezugspunkts ist keine Zahl.</source>
+        <translation>The temperature of a reference point is not a number.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Die Bezugspunkte liegen zu nah beieinander: ihre Rohwerte unterscheiden sich um weniger als 20 Schritte. Bitte Bezüge mit deutlich verschiedener Temperatur wählen.</source>
+        <translation>The reference points are too close together: their raw values differ by less than 20 steps. Please choose references of clearly different temperature.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Der wärmere Bezugspunkt zeigt keinen höheren Rohwert. Bitte die Temperaturen prüfen.</source>
+        <translation>The warmer reference point does not show a higher raw value. Please check the temperatures.</translation>
+    </message>
+</context>
+<context>
     <name>Palette</name>
     <message>
-        <location filename="../src/ui/Seitenleiste.cpp" line="+40"/>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+41"/>
         <source>Eisen</source>
         <translation>Iron</translation>
     </message>
@@ -50,7 +78,7 @@
 <context>
     <name>Verarbeiter</name>
     <message>
-        <location filename="../src/state/Bildwoerter.cpp" line="+10"/>
+        <location filename="../src/state/Bildwoerter.cpp" line="-16"/>
         <source>warm</source>
         <translation>warm</translation>
     </message>
@@ -81,6 +109,16 @@
         <location filename="../src/ui/Befehle.cpp" line="+12"/>
         <source>Rohaufnahme öffnen …</source>
         <translation>Open Raw Recording…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Kalibrierung sichern …</source>
+        <translation>Save calibration …</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Kalibrierung laden …</source>
+        <translation>Load calibration …</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -118,7 +156,7 @@
         <translation>Show Folder in File Manager</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+24"/>
         <source>Video stoppen</source>
         <translation>Stop Video</translation>
     </message>
@@ -167,7 +205,7 @@
 <context>
     <name>glimmwarte::Hauptansicht</name>
     <message>
-        <location filename="../src/ui/Hauptansicht.cpp" line="+110"/>
+        <location filename="../src/ui/Hauptansicht.cpp" line="+118"/>
         <source>jetzt</source>
         <translation>now</translation>
     </message>
@@ -195,7 +233,7 @@
         <translation>Open Recent</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+12"/>
         <source>Aufnahme</source>
         <translation>Recording</translation>
     </message>
@@ -205,7 +243,7 @@
         <translation>Help</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+19"/>
         <source>Keine Softwareverwaltung gefunden, die nach Updates sucht</source>
         <translation>No software centre found to check for updates</translation>
     </message>
@@ -224,11 +262,27 @@
         <source>Rohaufnahme (*.yuyv)</source>
         <translation>Raw Recording (*.yuyv)</translation>
     </message>
+    <message>
+        <location line="+11"/>
+        <source>Kalibrierung sichern</source>
+        <translation>Save calibration</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+13"/>
+        <source>Kalibrierung (*.json)</source>
+        <translation>Calibration (*.json)</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>Kalibrierung laden</source>
+        <translation>Load calibration</translation>
+    </message>
 </context>
 <context>
     <name>glimmwarte::Seitenleiste</name>
     <message>
-        <location filename="../src/ui/Seitenleiste.cpp" line="+120"/>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+124"/>
         <source>Wärme</source>
         <translation>Heat</translation>
     </message>
@@ -243,7 +297,7 @@
         <translation>The frames arrive without a valid metadata line; the picture may be misaligned.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+26"/>
         <source>Aufnahme</source>
         <translation>Recording</translation>
     </message>
@@ -303,7 +357,7 @@
         <translation>Mirror</translation>
     </message>
     <message>
-        <location line="-214"/>
+        <location line="-223"/>
         <source>sucht …</source>
         <translation>searching…</translation>
     </message>
@@ -333,7 +387,7 @@
         <translation>%1%</translation>
     </message>
     <message>
-        <location line="+170"/>
+        <location line="+179"/>
         <source>Ausreißer abschneiden</source>
         <translation>Clip Outliers</translation>
     </message>
@@ -363,22 +417,42 @@
         <translation>Back to Camera</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+30"/>
+        <source>Temperaturänderung</source>
+        <translation>Temperature change</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Temperatur</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <location line="-1"/>
         <source>Abweichung vom Bezug</source>
         <translation>Change from reference</translation>
     </message>
     <message>
+        <location line="+5"/>
+        <source>Im Differenzbild zeigen die Farben die Änderung seit dem Bezug: dunkel = gleich, rot = wärmer, blau = kälter. Die Änderung in K %1.</source>
+        <translation>In the difference image the colours show the change since the reference: dark = unchanged, red = warmer, blue = colder. The change in K %1.</translation>
+    </message>
+    <message>
         <location line="+2"/>
+        <source>Die Farben zeigen wärmer und kälter innerhalb des Bildes. Temperaturen %1.</source>
+        <translation>The colours show warmer and colder within the picture. Temperatures %1.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Im Differenzbild zeigen die Farben die Änderung seit dem Bezug: dunkel = gleich, rot = wärmer, blau = kälter. Werte in Sensorstufen, noch nicht in °C.</source>
         <translation>In the difference image the colors show the change since the reference: dark = same, red = warmer, blue = colder. Values in sensor steps, not yet in °C.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-11"/>
         <source>Sensorwert</source>
         <translation>Sensor value</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+14"/>
         <source>Die Farben zeigen wärmer und kälter innerhalb des Bildes (0 % = kältester, 100 % = wärmster Punkt). Die Sensorwerte sind noch nicht in °C umgerechnet (Kalibrierung offen).</source>
         <translation>The colors show warmer and colder within the picture (0% = coldest, 100% = warmest point). The sensor values are not yet converted to °C (calibration pending).</translation>
     </message>
@@ -396,7 +470,7 @@
         <translation>No file manager to show the storage folder: %1</translation>
     </message>
     <message>
-        <location filename="../src/state/StudioQuelle.cpp" line="+116"/>
+        <location filename="../src/state/StudioQuelle.cpp" line="+117"/>
         <source>%1 wird nicht geöffnet, solange ein Video aufgenommen wird.</source>
         <translation>%1 is not opened while a video is being recorded.</translation>
     </message>
@@ -416,18 +490,80 @@
         <translation>%1 does not hold a whole frame</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location filename="../src/state/StudioKalibrierung.cpp" line="+23"/>
+        <source>Der Bezugspunkt liegt außerhalb des Bildes.</source>
+        <translation>The reference point lies outside the picture.</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>Keine Kalibrierung zum Sichern.</source>
+        <translation>No calibration to save.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Kalibrierung nicht gesichert: %1</source>
+        <translation>Calibration not saved: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Kalibrierung gesichert: %1</source>
+        <translation>Calibration saved: %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Kalibrierung geladen: %1</source>
+        <translation>Calibration loaded: %1</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Kalibriert aus einem Bezugspunkt und der Steigung davor.</source>
+        <translation>Calibrated from one reference point and the slope before.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Kalibriert aus %1 Bezugspunkten.</source>
+        <translation>Calibrated from %1 reference points.</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Die gespeicherte Kalibrierung der Kamera ist unbrauchbar: %1</source>
+        <translation>The camera&apos;s stored calibration cannot be used: %1</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <location filename="../src/state/StudioQuelle.cpp" line="+2"/>
         <location line="+4"/>
         <source>%1 ist nicht lesbar: %2</source>
         <translation>%1 cannot be read: %2</translation>
     </message>
     <message>
-        <location line="-4"/>
+        <location line="+4"/>
+        <source>%1 ist unbrauchbar: %2</source>
+        <translation>%1 cannot be used: %2</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Die Bezugsfläche hält die Kalibrierung wieder.</source>
+        <translation>The reference area holds the calibration again.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Der Bezugshalt ruht: die Bezugsfläche liegt außerhalb des Bildes. Der letzte Versatz bleibt.</source>
+        <translation>The drift hold pauses: the reference area lies outside the picture. The last offset stays.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Der Bezugshalt ruht: die Bezugsfläche ändert sich anders als das übrige Bild, etwas verdeckt sie wohl. Der letzte Versatz bleibt.</source>
+        <translation>The drift hold pauses: the reference area changes unlike the rest of the picture, something probably covers it. The last offset stays.</translation>
+    </message>
+    <message>
+        <location filename="../src/state/StudioQuelle.cpp" line="-4"/>
         <source>keine gewöhnliche Datei</source>
         <translation>not a regular file</translation>
     </message>
     <message>
         <location filename="../src/state/Studio.cpp" line="+155"/>
+        <location filename="../src/state/StudioKalibrierung.cpp" line="-207"/>
         <source>Noch kein Bild</source>
         <translation>No picture yet</translation>
     </message>
@@ -447,7 +583,12 @@
         <translation>Recording not started: %1</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
+        <source>Aufnahme läuft, ohne ihre Kalibrierung: %1</source>
+        <translation>Recording, without its calibration: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Aufnahme läuft. In einer Pause der Wiedergabe wird nichts aufgenommen, danach geht das Video ohne Lücke weiter.</source>
         <translation>Recording. While playback is paused nothing is recorded; afterwards the video goes on without a gap.</translation>
     </message>
@@ -475,6 +616,116 @@
         <location line="+2"/>
         <source>; Rohdaten unvollständig: %1</source>
         <translation>; raw data incomplete: %1</translation>
+    </message>
+</context>
+<context>
+    <name>glimmwarte::Temperaturbereich</name>
+    <message>
+        <location filename="../src/ui/Temperaturbereich.cpp" line="+24"/>
+        <location line="+189"/>
+        <source>,</source>
+        <extracomment>The decimal separator of numbers in the interface.</extracomment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <location line="-185"/>
+        <source>%1 °C</source>
+        <translation>%1 °C</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 K</source>
+        <translation>%1 K</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>aus einem Bezugspunkt und der Steigung davor; gilt für Oberflächen mit ähnlichem Emissionsgrad</source>
+        <translation>from one reference point and the slope before; valid for surfaces of similar emissivity</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>aus %1 Bezugspunkten, größte Abweichung %2; gilt für Oberflächen mit ähnlichem Emissionsgrad</source>
+        <translation>from %1 reference points, largest deviation %2; valid for surfaces of similar emissivity</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Temperatur</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Kalibrieren …</source>
+        <translation>Calibrate …</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Einen Bezug bekannter Temperatur im Bild anklicken und seine Temperatur eingeben. Solange ruht das Ziehen der Profillinie.</source>
+        <translation>Click a reference of known temperature in the picture and enter its temperature. Meanwhile the profile line cannot be dragged.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Hinzufügen</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Entfernen</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Neu beginnen</source>
+        <translation>Start over</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Bezugsfläche gegen Drift</source>
+        <translation>Reference area against drift</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Bei %1, %2:</source>
+        <translation>At %1, %2:</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>„%1“ ist keine Temperatur. Bitte eine Zahl in °C eingeben, etwa 36,6.</source>
+        <translation>“%1” is not a temperature. Please enter a number in °C, such as 36.6.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1. Rohwert %2 → %3</source>
+        <translation>%1. raw value %2 → %3</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source> (Bezugsfläche)</source>
+        <translation> (reference area)</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Punkt %1</source>
+        <translation>Point %1</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>T = %1 · Rohwert %2 %3 °C; größte Abweichung %4</source>
+        <translation>T = %1 · raw value %2 %3 °C; largest deviation %4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Nicht kalibriert: die Werte sind Sensorstufen.</source>
+        <translation>Not calibrated: the values are sensor steps.</translation>
     </message>
 </context>
 <context>

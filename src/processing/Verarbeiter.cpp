@@ -475,7 +475,7 @@ Auskunft Verarbeiter::auskunft(Punkt p) const {
     const float stufe = stufeIn(v, aktuell->lo, aktuell->hi);
     char puffer[32];
     std::snprintf(puffer, sizeof puffer, aktuell->differenz ? "%+.0f" : "%.0f", static_cast<double>(v));
-    return {static_cast<double>(stufe), std::string(puffer)};
+    return {static_cast<double>(stufe), std::string(puffer), static_cast<double>(v)};
 }
 
 void Verarbeiter::ansicht(std::weak_ptr<Bildempfaenger> empfaenger) {

@@ -205,6 +205,9 @@ KameraQuelle::Versuch KameraQuelle::versuchen(const Videoknoten& knoten) {
     const Versuch v = einrichten();
     if (v != Versuch::laeuft) {
         sitzungBeenden();
+    } else {
+        const std::lock_guard lock(_geoeffnetSperre);
+        _geoeffnet = knoten;
     }
     return v;
 }
@@ -332,6 +335,13 @@ void KameraQuelle::sitzungBeenden() {
     _geraete->close(_fd);
     _fd = -1;
     _knoten.clear();
+    const std::lock_guard lock(_geoeffnetSperre);
+    _geoeffnet.reset();
+}
+
+std::optional<Videoknoten> KameraQuelle::geoeffnet() const {
+    const std::lock_guard lock(_geoeffnetSperre);
+    return _geoeffnet;
 }
 
 void KameraQuelle::getrennt() {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
 
     Warteschlange& warteschlange() { return _warteschlange; }
     bool aktiv() const { return _aktiv.load(); }
+    /// The node the running session streams from; nothing while none streams. Any thread.
+    std::optional<Videoknoten> geoeffnet() const;
 
 private:
     struct Puffer {
@@ -105,6 +108,9 @@ private:
     std::size_t _zeilenBytes = 0;
     std::vector<Puffer> _puffer;
     std::shared_ptr<Ereignisquelle> _geraeteQuelle;
+    // Written on the queue, read from any thread.
+    mutable std::mutex _geoeffnetSperre;
+    std::optional<Videoknoten> _geoeffnet;
 };
 
 } // namespace glimmwarte

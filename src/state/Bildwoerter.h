@@ -6,9 +6,9 @@
 
 namespace glimmwarte {
 
-/// The words the pipeline draws over the picture, translated once: the pipeline looks them up for
-/// every frame on the source's thread, which a translation lookup would slow. The application
-/// chooses its language before it builds the studio, and keeps it.
+/// The words the pipeline draws over the picture and the refusals of a calibration, translated once: the
+/// pipeline looks them up for every frame on the source's thread, which a translation lookup would slow. The
+/// application chooses its language before it builds the studio, and keeps it.
 class Bildwoerter {
 public:
     /// Translates the words in the current language. Main thread.

@@ -37,6 +37,7 @@ const QString zustandSchluessel = QStringLiteral("fenster/zustand");
 const QString zuletztSchluessel = QStringLiteral("zuletzt");
 const QString pfadSchluessel = QStringLiteral("pfad");
 const QString dialogSchluessel = QStringLiteral("dialog/ordner");
+const QString kalibrierungGruppe = QStringLiteral("kalibrierung/");
 
 } // namespace
 
@@ -127,6 +128,18 @@ QString Einstellungen::dialogordner() const {
 
 void Einstellungen::dialogordnerSpeichern(const QString& ordner) {
     _speicher->setValue(dialogSchluessel, ordner);
+}
+
+QString Einstellungen::kalibrierung(const QString& kennung) const {
+    return _speicher->value(kalibrierungGruppe + kennung).toString();
+}
+
+void Einstellungen::kalibrierungSpeichern(const QString& kennung, const QString& json) {
+    if (json.isEmpty()) {
+        _speicher->remove(kalibrierungGruppe + kennung);
+    } else {
+        _speicher->setValue(kalibrierungGruppe + kennung, json);
+    }
 }
 
 } // namespace glimmwarte

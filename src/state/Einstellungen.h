@@ -51,6 +51,11 @@ public:
     QString dialogordner() const;
     void dialogordnerSpeichern(const QString& ordner);
 
+    /// The calibration stored for camera `kennung` as its file's JSON text; empty when none.
+    QString kalibrierung(const QString& kennung) const;
+    /// Stores it as text, which the INI file keeps as it is; empty text removes it.
+    void kalibrierungSpeichern(const QString& kennung, const QString& json);
+
     QSettings& speicher() { return *_speicher; }
 
 private:

@@ -277,6 +277,11 @@ void Studio::aufnahmeStarten() {
     _aufnahme = std::move(ergebnis.wert());
     _verarbeiter->aufnahme(_aufnahme);
     aufnahmeSeitSetzen(_wanduhr());
+    if (const auto fehler =
+            kalibrierungBeilegen(ablage.filePath(name + QStringLiteral(".kalibrierung.json")))) {
+        melden(tr("Aufnahme läuft, ohne ihre Kalibrierung: %1").arg(*fehler));
+        return;
+    }
     melden(_datei ? tr("Aufnahme läuft. In einer Pause der Wiedergabe wird nichts aufgenommen, "
                        "danach geht das Video ohne Lücke weiter.")
                   : tr("Aufnahme läuft"));
@@ -357,6 +362,8 @@ void Studio::ordnerZeigen() {
 
 void Studio::zahlenAuffrischen() {
     Werte neu;
+    const std::optional<Anzeigebild> anzeige = _verarbeiter->anzeige();
+    haltVerfolgen(anzeige ? anzeige->halt : std::nullopt);
     if (const auto letztes = _verarbeiter->letztes()) {
         neu.metadatenOK = letztes->meta().has_value();
         if (_mausPunkt) {
@@ -366,6 +373,11 @@ void Studio::zahlenAuffrischen() {
                 neu.mausWert = QString::fromStdString(*auskunft.text);
             }
             neu.mausPunkt = _mausPunkt;
+            if (auskunft.wert && anzeige && anzeige->kalibrierung) {
+                neu.mausDifferenz = anzeige->differenz;
+                neu.mausTemperatur = anzeige->differenz ? anzeige->kalibrierung->kelvin(*auskunft.wert)
+                                                        : anzeige->kalibrierung->grad(*auskunft.wert);
+            }
         }
         neu.differenzBereit = _verarbeiter->differenzBereit();
         neu.stapelBilder = _verarbeiter->stapelBilder();
@@ -394,6 +406,10 @@ void Studio::melden(const QString& text) {
 }
 
 void Studio::zustandSetzen(const QuellenZustand& z) {
+    // Also when the state reads the same: the camera before this one may have said it last.
+    if (z.art() == QuellenZustand::Art::laeuft && !_ausDatei && _kamerakennung.isEmpty()) {
+        kameraKalibrierungLesen();
+    }
     if (z == _zustand) {
         return;
     }

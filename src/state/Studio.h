@@ -5,6 +5,8 @@
 #include "output/Ergebnis.h"
 #include "output/FotoFehler.h"
 #include "processing/Audioausgabe.h"
+#include "processing/Bezugshalt.h"
+#include "processing/Kalibrierung.h"
 #include "processing/Palette.h"
 #include "processing/Tonerzeuger.h"
 #include "processing/Verarbeiter.h"
@@ -96,6 +98,10 @@ class Studio : public QObject {
     Q_PROPERTY(QString meldung READ meldung NOTIFY meldungGeaendert)
     /// The recordings the user opened last, newest first, at most `zuletztAnzahl`; persisted.
     Q_PROPERTY(QStringList zuletzt READ zuletzt NOTIFY zuletztGeaendert)
+    /// The user's calibration in force: the running camera's, or the one beside the recording
+    /// playing; nothing while there is none.
+    Q_PROPERTY(
+        std::optional<glimmwarte::Kalibrierung> kalibrierung READ kalibrierung NOTIFY kalibrierungGeaendert)
 
 public:
     static constexpr int zuletztAnzahl = 5;
@@ -209,6 +215,29 @@ public:
     /// Replaces the message; the window reports its own failures through it too.
     void melden(const QString& text);
 
+    const std::optional<Kalibrierung>& kalibrierung() const { return _kalibrierung; }
+    /// The points the user gave: the calibration's, or the first one alone while a second is due.
+    const std::vector<Bezugspunkt>& bezugspunkte() const { return _bezugspunkte; }
+    /// Adds a reference at picture pixel `ort` of temperature `grad`: its sensor value is the
+    /// 5 × 5 mean of the last frame there. Every change refits; a refused fit is said in
+    /// `meldung` and changes nothing, except that a first point waits for a second. Each gives
+    /// whether the calibration or the points changed.
+    bool bezugspunktHinzufuegen(Punkt ort, double grad);
+    bool bezugspunktEntfernen(std::size_t index);
+    /// No points and no calibration; the slope is remembered, so that one point calibrates again.
+    void kalibrierungNeuBeginnen();
+    /// The point whose area holds the offset against drift, or none.
+    bool bezugsflaecheWaehlen(std::optional<std::size_t> index);
+    /// Takes a calibration read from a file, as if the user had made it.
+    void kalibrierungSetzen(const Kalibrierung& k);
+    /// The calibration in force as a file at `pfad`, written whole or not at all; says either.
+    bool kalibrierungSichern(const QString& pfad);
+    /// Reads and applies the calibration file at `pfad`; what is wrong with it goes to `meldung`.
+    bool kalibrierungLaden(const QString& pfad);
+    /// The key the running camera's calibration is stored under: "2bdf:0102/<serial>", or
+    /// "2bdf:0102" for a camera without one; empty while no camera runs.
+    QString kamerakennung() const { return _kamerakennung; }
+
     /// One refresh of `werte`; the timer calls it every 0.25 s.
     void zahlenAuffrischen();
 
@@ -243,6 +272,7 @@ signals:
     void letzteDateiGeaendert();
     void meldungGeaendert();
     void zuletztGeaendert();
+    void kalibrierungGeaendert();
 
 private:
     /// A stopped recording until its completion reached the main thread.
@@ -275,6 +305,23 @@ private:
     void zuletztSetzen(QStringList liste);
     void aufnahmeSeitSetzen(const QDateTime& seit);
     void fotoGesichert(const QString& name, const Ergebnis<QString, FotoFehler>& ergebnis);
+    /// Fits `punkte`; refused, says why and keeps what was. A single point with nothing to keep
+    /// the slope of is kept as the first of the points, without a calibration.
+    bool anpassen(std::vector<Bezugspunkt> punkte, std::optional<std::size_t> bezugsflaeche);
+    /// Puts `k` in force: the pipeline gets it, and the running camera stores it when `merken`.
+    void kalibrierungAnwenden(std::optional<Kalibrierung> k, bool merken);
+    /// The running camera's stored calibration goes into force, or none.
+    void kameraKalibrierungLesen();
+    /// The calibration beside recording `pfad` goes into force while it plays, if one lies there.
+    void dateiKalibrierungLesen(const std::filesystem::path& pfad);
+    /// Writes the calibration beside a new recording, if there is one; the reason when it could not.
+    std::optional<QString> kalibrierungBeilegen(const QString& pfad) const;
+    /// Writes the calibration in force whole under `pfad` or not at all; the reason when it could not.
+    std::optional<QString> kalibrierungSchreiben(const QString& pfad) const;
+    /// The calibration file at `pfad`, or the message why it cannot be used.
+    static Ergebnis<Kalibrierung, QString> kalibrierungLesen(const QString& pfad);
+    /// Says when the drift hold pauses and when it holds again.
+    void haltVerfolgen(std::optional<Bezugshalt::Stand> stand);
     void aufnahmeBeendet(Aufnahme* aufnahme, const std::filesystem::path& video, std::int64_t bilder,
                          const std::optional<std::string>& fehler);
 
@@ -328,6 +375,13 @@ private:
     /// The running recording, also held by the pipeline while it feeds it.
     std::shared_ptr<Aufnahme> _aufnahme;
     std::vector<Beendend> _beendend;
+
+    std::optional<Kalibrierung> _kalibrierung;
+    std::vector<Bezugspunkt> _bezugspunkte;
+    /// The slope of the last calibration made, for a fit of one point.
+    std::optional<double> _alteSteigung;
+    QString _kamerakennung;
+    std::optional<Bezugshalt::Stand> _halt;
 };
 
 } // namespace glimmwarte

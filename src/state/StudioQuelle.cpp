@@ -92,6 +92,7 @@ bool Studio::quelleWechseln(std::shared_ptr<DateiQuelle> datei) {
     wiedergabeBeobachten(datei);
     quelleEinsetzen(datei, true);
     _datei = datei;
+    dateiKalibrierungLesen(datei->url());
     wiedergabeSetzen({0, datei->bilder(), Abspielzustand::Art::spielt});
     return true;
 }
@@ -181,6 +182,8 @@ void Studio::quelleEinsetzen(std::shared_ptr<Bildquelle> neu, bool datei) {
     wiedergabeSetzen({});
     _quelle = std::move(neu);
     _ausDatei = datei;
+    // The camera's key is known once it streams.
+    _kamerakennung.clear();
     emit quelleGeaendert();
     // Frames go straight to the pipeline on the source's queue; states reach the studio only on
     // the main thread, and only while it exists.

@@ -17,6 +17,9 @@ struct Werte {
     std::optional<double> maus;
     /// The value under the pointer as the pipeline formats it.
     std::optional<QString> mausWert;
+    /// The calibrated temperature there in °C, or in the difference image its difference in K.
+    std::optional<double> mausTemperatur;
+    bool mausDifferenz = false;
     bool differenzBereit = false;
     std::int64_t stapelBilder = 0;
     std::int64_t wasserfallZeilen = 0;

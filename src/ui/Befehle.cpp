@@ -10,6 +10,8 @@ namespace glimmwarte {
 
 Befehle::Befehle(Studio& studio, QObject* parent)
     : QObject(parent), rohaufnahmeOeffnen(new QAction(tr("Rohaufnahme öffnen …"), this)),
+      kalibrierungSichern(new QAction(tr("Kalibrierung sichern …"), this)),
+      kalibrierungLaden(new QAction(tr("Kalibrierung laden …"), this)),
       ablageZeigen(new QAction(tr("Ablage zeigen"), this)), beenden(new QAction(tr("Beenden"), this)),
       foto(new QAction(tr("Foto"), this)), video(new QAction(this)), aktualisieren(new QAction(this)),
       ueber(new QAction(tr("Über Glimmwarte"), this)) {
@@ -32,6 +34,13 @@ Befehle::Befehle(Studio& studio, QObject* parent)
     connect(foto, &QAction::triggered, &studio, [&studio] { studio.foto(); });
     connect(video, &QAction::triggered, &studio, &Studio::aufnahmeUmschalten);
     connect(ablageZeigen, &QAction::triggered, &studio, &Studio::ordnerZeigen);
+
+    // Only a calibration in force can be saved.
+    const auto sicherbar = [this, &studio] {
+        kalibrierungSichern->setEnabled(studio.kalibrierung().has_value());
+    };
+    sicherbar();
+    connect(&studio, &Studio::kalibrierungGeaendert, this, sicherbar);
 
     videoZeigen(studio.aufnahmeSeit().isValid());
     connect(&studio, &Studio::aufnahmeSeitGeaendert, this,

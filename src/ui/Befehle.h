@@ -19,6 +19,8 @@ public:
     Befehle(Studio& studio, QObject* parent = nullptr);
 
     QAction* const rohaufnahmeOeffnen;
+    QAction* const kalibrierungSichern;
+    QAction* const kalibrierungLaden;
     QAction* const ablageZeigen;
     QAction* const beenden;
     QAction* const foto;

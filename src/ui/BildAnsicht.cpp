@@ -263,6 +263,12 @@ void BildAnsicht::mouseMoveEvent(QMouseEvent* ereignis) {
 }
 
 void BildAnsicht::mousePressEvent(QMouseEvent* ereignis) {
+    if (ereignis->button() == Qt::LeftButton && klickmodus) {
+        if (const auto p = bildpunkt(ereignis->position(), false); p && geklickt) {
+            geklickt(*p);
+        }
+        return;
+    }
     if (ereignis->button() == Qt::LeftButton && linieAktiv()) {
         _ziehStart = bildpunkt(ereignis->position(), false);
     }

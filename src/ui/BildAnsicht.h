@@ -44,6 +44,9 @@ public:
     std::function<void(Linienzug)> linieGezogen;
     /// Every picture the view takes, once it took it: for what shows its values beside it.
     std::function<void(const Anzeigebild&)> gezeigt;
+    /// A left click on the picture while `klickmodus` is on; the line is not dragged then.
+    std::function<void(Punkt)> geklickt;
+    bool klickmodus = false;
 
     /// While `hinweis` is shown over the view (a source state covering the picture), no markers
     /// and no picture hint are drawn under it. Watches its showing and hiding from now on.

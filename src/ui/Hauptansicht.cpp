@@ -5,6 +5,7 @@
 #include "ui/Farben.h"
 #include "ui/Farbskala.h"
 #include "ui/Seitenleiste.h"
+#include "ui/Temperaturbereich.h"
 #include "ui/Umbruchtext.h"
 #include "ui/WasserfallAnsicht.h"
 #include "ui/Wiedergabeleiste.h"
@@ -77,6 +78,13 @@ Hauptansicht::Hauptansicht(Studio& studio, Befehle& befehle, QWidget* parent)
     };
     // Both live and die with this view.
     _bild->gezeigt = [skala = _farbskala](const Anzeigebild& anzeige) { skala->bereichZeigen(anzeige); };
+    // While calibrating, a click picks a reference instead of starting a line.
+    Temperaturbereich* temperatur = _seitenleiste->temperaturbereich();
+    _bild->geklickt = [temperatur](Punkt p) { temperatur->punktGewaehlt(p); };
+    connect(temperatur, &Temperaturbereich::kalibriermodusGeaendert, this, [this](bool an) {
+        _bild->klickmodus = an;
+        _bild->setCursor(an ? Qt::CrossCursor : Qt::ArrowCursor);
+    });
     // A click into the picture gives it the focus, and with it the playback keys; the Tab chain
     // stays as it was.
     _bild->setFocusPolicy(Qt::ClickFocus);

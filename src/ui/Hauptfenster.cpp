@@ -102,6 +102,10 @@ Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
     _zuletzt->setToolTipsVisible(true);
     zuletztZeigen();
     connect(&studio, &Studio::zuletztGeaendert, this, &Hauptfenster::zuletztZeigen);
+    datei->addSeparator();
+    datei->addAction(b.kalibrierungSichern);
+    datei->addAction(b.kalibrierungLaden);
+    datei->addSeparator();
     datei->addAction(b.ablageZeigen);
     datei->addSeparator();
     datei->addAction(b.beenden);
@@ -122,6 +126,8 @@ Hauptfenster::Hauptfenster(Studio& studio, QWidget* parent)
     addActions({b.rohaufnahmeOeffnen, b.ablageZeigen, b.beenden, b.foto, b.video});
 
     connect(b.rohaufnahmeOeffnen, &QAction::triggered, this, &Hauptfenster::rohaufnahmeWaehlen);
+    connect(b.kalibrierungSichern, &QAction::triggered, this, &Hauptfenster::kalibrierungSichernWaehlen);
+    connect(b.kalibrierungLaden, &QAction::triggered, this, &Hauptfenster::kalibrierungLadenWaehlen);
     connect(b.beenden, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(b.aktualisieren, &QAction::triggered, this, [this] {
         if (!Aktualisierung::steuerung().pruefen()) {
@@ -188,6 +194,31 @@ void Hauptfenster::rohaufnahmeWaehlen() {
     const QString pfad = wahl.selectedFiles().first();
     _studio.einstellungen().dialogordnerSpeichern(QFileInfo(pfad).absolutePath());
     _studio.oeffnen(pfad);
+}
+
+void Hauptfenster::kalibrierungSichernWaehlen() {
+    QFileDialog wahl(this, tr("Kalibrierung sichern"),
+                     QDir(_studio.ordner()).filePath(QStringLiteral("Glimmwarte.kalibrierung.json")));
+    wahl.setObjectName(QStringLiteral("kalibrierungSichernWahl"));
+    wahl.setAcceptMode(QFileDialog::AcceptSave);
+    wahl.setNameFilter(tr("Kalibrierung (*.json)"));
+    wahl.setDefaultSuffix(QStringLiteral("json"));
+    spaltenEinrichten(wahl);
+    if (wahl.exec() == QDialog::Accepted && !wahl.selectedFiles().isEmpty()) {
+        _studio.kalibrierungSichern(wahl.selectedFiles().first());
+    }
+}
+
+void Hauptfenster::kalibrierungLadenWaehlen() {
+    QFileDialog wahl(this, tr("Kalibrierung laden"), _studio.ordner());
+    wahl.setObjectName(QStringLiteral("kalibrierungLadenWahl"));
+    wahl.setFileMode(QFileDialog::ExistingFile);
+    wahl.setAcceptMode(QFileDialog::AcceptOpen);
+    wahl.setNameFilter(tr("Kalibrierung (*.json)"));
+    spaltenEinrichten(wahl);
+    if (wahl.exec() == QDialog::Accepted && !wahl.selectedFiles().isEmpty()) {
+        _studio.kalibrierungLaden(wahl.selectedFiles().first());
+    }
 }
 
 void Hauptfenster::hervorholen() {

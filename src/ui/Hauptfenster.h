@@ -32,6 +32,9 @@ public:
     /// Asks for a raw recording and plays it; cancelling changes nothing. The dialog opens in the
     /// folder of the recording last chosen in it, the output folder the first time.
     void rohaufnahmeWaehlen();
+    /// The file dialogs of the calibration commands.
+    void kalibrierungSichernWaehlen();
+    void kalibrierungLadenWaehlen();
 
     /// Brings the window to the front, out of the task bar if it was minimised.
     void hervorholen();

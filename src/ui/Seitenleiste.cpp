@@ -4,6 +4,7 @@
 #include "state/Studio.h"
 #include "ui/Befehle.h"
 #include "ui/Seitenstil.h"
+#include "ui/Temperaturbereich.h"
 #include "ui/Umbruchtext.h"
 #include "ui/Werkzeugbereich.h"
 
@@ -125,6 +126,9 @@ Seitenleiste::Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent)
     spalte->addWidget(waermeBauen());
     spalte->addWidget(new Werkzeugbereich(studio, this));
     spalte->addWidget(aufnahmeBauen());
+    // After the recording, so that the keyboard's way to the recording stays as it was.
+    _temperatur = new Temperaturbereich(studio, this);
+    spalte->addWidget(_temperatur);
     spalte->addWidget(darstellungBauen());
     spalte->addWidget(quelleBauen());
     spalte->addStretch(1);
@@ -140,6 +144,7 @@ Seitenleiste::Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent)
 
     connect(&studio, &Studio::werteGeaendert, this, &Seitenleiste::werteZeigen);
     connect(&studio, &Studio::differenzGeaendert, this, &Seitenleiste::differenzZeigen);
+    connect(&studio, &Studio::kalibrierungGeaendert, this, &Seitenleiste::differenzZeigen);
     connect(&studio, &Studio::zustandGeaendert, this, &Seitenleiste::zustandZeigen);
     connect(&studio, &Studio::quelleGeaendert, this, &Seitenleiste::zustandZeigen);
     connect(&befehle, &Befehle::aufnahmeGeaendert, this, &Seitenleiste::aufnahmeZeigen);
@@ -180,6 +185,11 @@ QWidget* Seitenleiste::waermeBauen() {
     _sensorwert = wertLabel(gruppe);
     _sensorwert->setObjectName(QStringLiteral("sensorwert"));
     _waermeForm->addRow(_sensorwertTitel, _sensorwert);
+    _temperaturTitel = zeilenTitel(QString(), gruppe);
+    _temperaturTitel->setObjectName(QStringLiteral("temperaturTitel"));
+    _temperaturwert = wertLabel(gruppe);
+    _temperaturwert->setObjectName(QStringLiteral("temperaturwert"));
+    _waermeForm->addRow(_temperaturTitel, _temperaturwert);
 
     _erklaerung = zeileUeberAlles(_waermeForm, nebensaechlich(new QLabel(gruppe)));
     _erklaerung->setObjectName(QStringLiteral("erklaerung"));
@@ -329,18 +339,33 @@ void Seitenleiste::werteZeigen() {
     const Werte& w = _studio.werte();
     _waermestufe->setText(prozentText(w.maus));
     _sensorwert->setText(messwertText(w.mausWert));
+    if (!w.mausTemperatur) {
+        _temperaturwert->setText(messwertText(std::nullopt));
+    } else {
+        _temperaturwert->setText(w.mausDifferenz ? kelvinText(*w.mausTemperatur, true)
+                                                 : gradText(*w.mausTemperatur));
+    }
     _bilderProSekunde->setText(QString::number(w.bilderProSekunde));
     _waermeForm->setRowVisible(_kennzeileWarnung, kennzeileWarnen(_studio.zustand(), w));
 }
 
 void Seitenleiste::differenzZeigen() {
-    if (_studio.differenz()) {
-        _sensorwertTitel->setText(tr("Abweichung vom Bezug"));
+    const bool differenz = _studio.differenz();
+    const auto& k = _studio.kalibrierung();
+    _sensorwertTitel->setText(differenz ? tr("Abweichung vom Bezug") : tr("Sensorwert"));
+    _temperaturTitel->setText(differenz ? tr("Temperaturänderung") : tr("Temperatur"));
+    _waermeForm->setRowVisible(_temperaturwert, k.has_value());
+    if (k) {
+        _erklaerung->setText(
+            (differenz ? tr("Im Differenzbild zeigen die Farben die Änderung seit dem Bezug: dunkel = "
+                            "gleich, rot = wärmer, blau = kälter. Die Änderung in K %1.")
+                       : tr("Die Farben zeigen wärmer und kälter innerhalb des Bildes. Temperaturen %1."))
+                .arg(grundlageText(*k)));
+    } else if (differenz) {
         _erklaerung->setText(
             tr("Im Differenzbild zeigen die Farben die Änderung seit dem Bezug: dunkel = "
                "gleich, rot = wärmer, blau = kälter. Werte in Sensorstufen, noch nicht in °C."));
     } else {
-        _sensorwertTitel->setText(tr("Sensorwert"));
         _erklaerung->setText(tr("Die Farben zeigen wärmer und kälter innerhalb des Bildes (0 % = kältester, "
                                 "100 % = wärmster Punkt). Die Sensorwerte sind noch nicht in °C umgerechnet "
                                 "(Kalibrierung offen)."));

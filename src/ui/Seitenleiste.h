@@ -20,6 +20,7 @@ namespace glimmwarte {
 
 class Befehle;
 class Studio;
+class Temperaturbereich;
 class Umbruchtext;
 class Werkzeugbereich;
 
@@ -47,6 +48,8 @@ public:
 
     Seitenleiste(Studio& studio, Befehle& befehle, QWidget* parent = nullptr);
 
+    Temperaturbereich* temperaturbereich() const { return _temperatur; }
+
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
@@ -72,6 +75,9 @@ private:
     QLabel* _kennzeileWarnung = nullptr;
     QLabel* _sensorwertTitel = nullptr;
     QLabel* _sensorwert = nullptr;
+    QLabel* _temperaturTitel = nullptr;
+    QLabel* _temperaturwert = nullptr;
+    Temperaturbereich* _temperatur = nullptr;
     QLabel* _erklaerung = nullptr;
 
     QPushButton* _video = nullptr;

@@ -49,6 +49,17 @@ HikBild szenenBild(int n, bool ohneKennzeile) {
     return *HikBild::dekodieren(roh, HikBild::zeilenBytes);
 }
 
+HikBild rampenBild(int versatz) {
+    std::vector<std::uint16_t> werte(HikBild::pixel);
+    for (int y = 0; y < HikBild::hoehe; ++y) {
+        for (int x = 0; x < HikBild::breite; ++x) {
+            werte[static_cast<std::size_t>(y * HikBild::breite + x)] =
+                static_cast<std::uint16_t>(3000 + 10 * x + versatz);
+        }
+    }
+    return *HikBild::dekodieren(rohRahmen(werte), HikBild::zeilenBytes);
+}
+
 bool warteAuf(const std::function<bool()>& bedingung, int sekunden) {
     QDeadlineTimer frist(sekunden * 1000);
     while (!bedingung()) {

@@ -58,6 +58,10 @@ struct Aufbau {
 std::vector<std::uint8_t> szenenRahmen(int n, bool ohneKennzeile = false);
 HikBild szenenBild(int n, bool ohneKennzeile = false);
 
+/// A frame whose sensor value is 3000 + 10·x + `versatz`: away from the edges the 5 × 5 mean at
+/// a pixel is its own value, so a reference's raw value is known.
+HikBild rampenBild(int versatz = 0);
+
 /// Runs the main thread's event loop until `bedingung` holds; false after `sekunden`.
 bool warteAuf(const std::function<bool()>& bedingung, int sekunden = 20);
 

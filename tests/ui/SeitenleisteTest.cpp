@@ -86,7 +86,7 @@ private slots:
                 titel << gruppe->title();
             }
         }
-        QCOMPARE(titel, QStringList({"Wärme", "Werkzeuge", "Aufnahme", "Darstellung", "Quelle"}));
+        QCOMPARE(titel, QStringList({"Wärme", "Werkzeuge", "Aufnahme", "Temperatur", "Darstellung", "Quelle"}));
         QCOMPARE(s.findChild<QGroupBox*>("werkzeuge")->title(), "Werkzeuge");
         s.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s));
