@@ -60,7 +60,7 @@
 <context>
     <name>Start</name>
     <message>
-        <location filename="../src/ui/Start.cpp" line="+59"/>
+        <location filename="../src/ui/Start.cpp" line="+60"/>
         <source>Zeigt das Live-Bild einer HIKMICRO-USB-Wärmebildkamera.</source>
         <translation>Shows the live picture of a HIKMICRO USB thermal camera.</translation>
     </message>
@@ -182,7 +182,7 @@
 <context>
     <name>glimmwarte::Farbskala</name>
     <message>
-        <location filename="../src/ui/Farbskala.cpp" line="+93"/>
+        <location filename="../src/ui/Farbskala.cpp" line="+113"/>
         <source>wärmer</source>
         <translation>warmer</translation>
     </message>
@@ -205,7 +205,7 @@
 <context>
     <name>glimmwarte::Hauptansicht</name>
     <message>
-        <location filename="../src/ui/Hauptansicht.cpp" line="+118"/>
+        <location filename="../src/ui/Hauptansicht.cpp" line="+120"/>
         <source>jetzt</source>
         <translation>now</translation>
     </message>
@@ -731,7 +731,7 @@
 <context>
     <name>glimmwarte::Verlaufsbalken</name>
     <message>
-        <location filename="../src/ui/Farbskala.cpp" line="-38"/>
+        <location filename="../src/ui/Farbskala.cpp" line="-46"/>
         <source>gleich</source>
         <translation>same</translation>
     </message>
