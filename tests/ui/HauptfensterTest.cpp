@@ -1,4 +1,5 @@
 #include "ui/Hauptfenster.h"
+#include "Fensterbett.h"
 #include "Hilfen.h"
 #include "StudioTestbett.h"
 #include "sources/DateiQuelle.h"
@@ -35,16 +36,10 @@
 using namespace glimmwarte;
 using namespace glimmwarte::test;
 
-class HauptfensterTest : public QObject {
+class HauptfensterTest : public QObject, Fensterbett {
     Q_OBJECT
 
-    std::unique_ptr<Einstellungsordner> einstellungen;
-    std::unique_ptr<TempOrdner> ordner;
-    std::unique_ptr<Aufbau> aufbau;
-    std::unique_ptr<Hauptfenster> fenster;
     Linkfaenger oeffner;
-
-    Studio& studio() { return *aufbau->studio; }
 
     void aufbauen(Umgebung umgebung = {}, bool testmodus = true) {
         if (testmodus) {
@@ -72,20 +67,11 @@ private slots:
     }
 
     void init() {
-        einstellungen = std::make_unique<Einstellungsordner>();
-        ordner = std::make_unique<TempOrdner>();
+        ordnerAnlegen();
         oeffner.urls.clear();
     }
 
-    void cleanup() {
-        fenster.reset();
-        if (aufbau) {
-            studio().herunterfahren();
-        }
-        aufbau.reset();
-        ordner.reset();
-        einstellungen.reset();
-    }
+    void cleanup() { allesAbbauen(); }
 
     void titelGroesseUndMenues() {
         aufbauen();

@@ -1,5 +1,6 @@
 // The ways a recording reaches the window besides the camera: the command line, a drop, the list
 // of recent recordings and the open dialog.
+#include "Fensterbett.h"
 #include "StudioTestbett.h"
 #include "state/Studio.h"
 #include "ui/Befehle.h"
@@ -24,15 +25,8 @@
 using namespace glimmwarte;
 using namespace glimmwarte::test;
 
-class RohaufnahmeOeffnenTest : public QObject {
+class RohaufnahmeOeffnenTest : public QObject, Fensterbett {
     Q_OBJECT
-
-    std::unique_ptr<Einstellungsordner> einstellungen;
-    std::unique_ptr<TempOrdner> ordner;
-    std::unique_ptr<Aufbau> aufbau;
-    std::unique_ptr<Hauptfenster> fenster;
-
-    Studio& studio() { return *aufbau->studio; }
 
     void aufbauen() {
         aufbau = std::make_unique<Aufbau>(
@@ -98,20 +92,9 @@ private slots:
         QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     }
 
-    void init() {
-        einstellungen = std::make_unique<Einstellungsordner>();
-        ordner = std::make_unique<TempOrdner>();
-    }
+    void init() { ordnerAnlegen(); }
 
-    void cleanup() {
-        fenster.reset();
-        if (aufbau) {
-            studio().herunterfahren();
-        }
-        aufbau.reset();
-        ordner.reset();
-        einstellungen.reset();
-    }
+    void cleanup() { allesAbbauen(); }
 
     void befehlszeile() {
         const QString hier = QDir::currentPath();

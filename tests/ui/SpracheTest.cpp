@@ -1,3 +1,4 @@
+#include "Fensterbett.h"
 #include "StudioTestbett.h"
 #include "processing/Palette.h"
 #include "state/Studio.h"
@@ -109,16 +110,10 @@ std::vector<Nachricht> tsLesen(QString& fehler) {
 
 } // namespace
 
-class SpracheTest : public QObject {
+class SpracheTest : public QObject, Fensterbett {
     Q_OBJECT
 
-    std::unique_ptr<Einstellungsordner> einstellungen;
-    std::unique_ptr<TempOrdner> ordner;
-    std::unique_ptr<Aufbau> aufbau;
-    std::unique_ptr<Hauptfenster> fenster;
     Mithoerer mithoerer;
-
-    Studio& studio() { return *aufbau->studio; }
 
     void aufbauen() {
         aufbau = std::make_unique<Aufbau>(
@@ -143,19 +138,12 @@ class SpracheTest : public QObject {
 private slots:
     void init() {
         uebersetzungenEntfernen();
-        einstellungen = std::make_unique<Einstellungsordner>();
-        ordner = std::make_unique<TempOrdner>();
+        ordnerAnlegen();
     }
 
     void cleanup() {
         QCoreApplication::removeTranslator(&mithoerer);
-        fenster.reset();
-        if (aufbau) {
-            studio().herunterfahren();
-        }
-        aufbau.reset();
-        ordner.reset();
-        einstellungen.reset();
+        allesAbbauen();
         uebersetzungenEntfernen();
     }
 

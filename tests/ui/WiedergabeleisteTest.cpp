@@ -1,4 +1,5 @@
 #include "ui/Wiedergabeleiste.h"
+#include "Fensterbett.h"
 #include "Hilfen.h"
 #include "StudioTestbett.h"
 #include "sources/DateiQuelle.h"
@@ -24,16 +25,10 @@ using namespace std::chrono_literals;
 
 /// The playback bar in the window, on a 250-frame recording whose clock the test moves, so that a
 /// frame comes only when the test lets 40 ms pass.
-class WiedergabeleisteTest : public QObject {
+class WiedergabeleisteTest : public QObject, Fensterbett {
     Q_OBJECT
 
-    std::unique_ptr<Einstellungsordner> einstellungen;
-    std::unique_ptr<TempOrdner> ordner;
-    std::unique_ptr<Aufbau> aufbau;
-    std::unique_ptr<Hauptfenster> fenster;
     std::shared_ptr<ManuelleUhr> uhr;
-
-    Studio& studio() { return *aufbau->studio; }
     Wiedergabeleiste* leiste() { return fenster->ansicht()->wiedergabeleiste(); }
     template <typename T> T* teil(const char* name) {
         T* t = fenster->findChild<T*>(name);
@@ -90,18 +85,11 @@ class WiedergabeleisteTest : public QObject {
 private slots:
     void initTestCase() {
         QCOMPARE(Start::sprachenLaden(*qApp, {"de-DE"}), QString("de"));
-        einstellungen = std::make_unique<Einstellungsordner>();
-        ordner = std::make_unique<TempOrdner>();
+        ordnerAnlegen();
         aufnahmeSchreiben(*ordner / "aufnahme.yuyv", 250, [](int n) { return szenenRahmen(n); });
     }
 
-    void cleanup() {
-        fenster.reset();
-        if (aufbau) {
-            studio().herunterfahren();
-        }
-        aufbau.reset();
-    }
+    void cleanup() { fensterAbbauen(); }
 
     void texte_data() {
         QTest::addColumn<qint64>("bild");
