@@ -530,7 +530,7 @@
         <translation>The camera&apos;s stored calibration cannot be used: %1</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+36"/>
         <location filename="../src/state/StudioQuelle.cpp" line="+2"/>
         <location line="+4"/>
         <source>%1 ist nicht lesbar: %2</source>
@@ -563,7 +563,7 @@
     </message>
     <message>
         <location filename="../src/state/Studio.cpp" line="+155"/>
-        <location filename="../src/state/StudioKalibrierung.cpp" line="-207"/>
+        <location filename="../src/state/StudioKalibrierung.cpp" line="-213"/>
         <source>Noch kein Bild</source>
         <translation>No picture yet</translation>
     </message>
@@ -578,7 +578,7 @@
         <translation>Photo saved: %1</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+30"/>
         <source>Aufnahme nicht gestartet: %1</source>
         <translation>Recording not started: %1</translation>
     </message>
@@ -621,24 +621,12 @@
 <context>
     <name>glimmwarte::Temperaturbereich</name>
     <message>
-        <location filename="../src/ui/Temperaturbereich.cpp" line="+24"/>
-        <location line="+189"/>
+        <location filename="../src/ui/Temperaturbereich.cpp" line="+220"/>
         <source>,</source>
-        <extracomment>The decimal separator of numbers in the interface.</extracomment>
         <translation>.</translation>
     </message>
     <message>
-        <location line="-185"/>
-        <source>%1 °C</source>
-        <translation>%1 °C</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>%1 K</source>
-        <translation>%1 K</translation>
-    </message>
-    <message>
-        <location line="+18"/>
+        <location line="-162"/>
         <source>aus einem Bezugspunkt und der Steigung davor; gilt für Oberflächen mit ähnlichem Emissionsgrad</source>
         <translation>from one reference point and the slope before; valid for surfaces of similar emissivity</translation>
     </message>

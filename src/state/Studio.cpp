@@ -262,8 +262,9 @@ void Studio::aufnahmeStarten() {
     if (_beendend.empty()) {
         _ablage.resteEntfernen(ablage.path());
     }
-    const QString name = _ablage.freierName(ablage.path(), QStringLiteral("Video"),
-                                            {QStringLiteral("mp4"), QStringLiteral("yuyv")});
+    const QString name = _ablage.freierName(
+        ablage.path(), QStringLiteral("Video"),
+        {QStringLiteral("mp4"), QStringLiteral("yuyv"), QStringLiteral("kalibrierung.json")});
     std::optional<std::filesystem::path> roh;
     if (_gespeichert.roh) {
         roh = alsPfad(ablage.filePath(name + QStringLiteral(".yuyv")));
@@ -406,9 +407,14 @@ void Studio::melden(const QString& text) {
 }
 
 void Studio::zustandSetzen(const QuellenZustand& z) {
-    // Also when the state reads the same: the camera before this one may have said it last.
-    if (z.art() == QuellenZustand::Art::laeuft && !_ausDatei && _kamerakennung.isEmpty()) {
-        kameraKalibrierungLesen();
+    // Also when the state reads the same: the camera before this one may have said it last. A
+    // camera that stops streaming may come back as another one, so its key is read anew.
+    if (!_ausDatei) {
+        if (z.art() != QuellenZustand::Art::laeuft) {
+            _kamerakennung.clear();
+        } else if (_kamerakennung.isEmpty()) {
+            kameraKalibrierungLesen();
+        }
     }
     if (z == _zustand) {
         return;

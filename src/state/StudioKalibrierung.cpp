@@ -153,6 +153,8 @@ void Studio::kameraKalibrierungLesen() {
                        .arg(QString::fromStdString(gelesen.fehler())));
         }
     }
+    // Only this camera's own slope may serve a single point.
+    _alteSteigung = gespeichert ? std::optional<double>(gespeichert->a) : std::nullopt;
     // A camera plugged in again keeps its drift hold going.
     if (gespeichert != _kalibrierung) {
         _bezugspunkte.clear();
@@ -164,15 +166,19 @@ void Studio::dateiKalibrierungLesen(const std::filesystem::path& pfad) {
     std::filesystem::path beiliegend = pfad;
     beiliegend.replace_extension(".kalibrierung.json");
     const QString name = QFile::decodeName(beiliegend.c_str());
-    if (!QFileInfo::exists(name)) {
-        return;
+    // A recording without a calibration of its own shows sensor steps, whatever played before.
+    std::optional<Kalibrierung> eigene;
+    if (QFileInfo::exists(name)) {
+        auto gelesen = kalibrierungLesen(name);
+        if (gelesen) {
+            eigene = std::move(gelesen.wert());
+        } else {
+            melden(gelesen.fehler());
+        }
     }
-    auto gelesen = kalibrierungLesen(name);
-    if (!gelesen) {
-        melden(gelesen.fehler());
-        return;
-    }
-    kalibrierungAnwenden(std::move(gelesen.wert()), false);
+    _alteSteigung = eigene ? std::optional<double>(eigene->a) : std::nullopt;
+    _bezugspunkte.clear();
+    kalibrierungAnwenden(std::move(eigene), false);
 }
 
 Ergebnis<Kalibrierung, QString> Studio::kalibrierungLesen(const QString& pfad) {

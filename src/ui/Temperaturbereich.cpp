@@ -1,5 +1,6 @@
 #include "ui/Temperaturbereich.h"
 
+#include "output/Zahlformat.h"
 #include "state/Studio.h"
 #include "ui/Seitenstil.h"
 
@@ -20,18 +21,24 @@ namespace glimmwarte {
 using namespace seitenstil;
 
 QString zahlText(double wert, int stellen) {
-    //: The decimal separator of numbers in the interface.
-    return QString::number(wert, 'f', stellen).replace(QLatin1Char('.'), Temperaturbereich::tr(","));
+    QLocale sprache = Zahlformat::sprache();
+    sprache.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Rounded first, so that a small negative value does not show as "-0,0".
+    const double stufe = std::pow(10.0, stellen);
+    return sprache.toString(std::round(wert * stufe) / stufe + 0.0, 'f', stellen);
 }
 
+// The scale and the captions format their numbers the same way.
 QString gradText(double grad) {
-    return Temperaturbereich::tr("%1 °C").arg(zahlText(grad, 1));
+    return Zahlformat::grad(grad);
 }
 
 QString kelvinText(double kelvin, bool vorzeichen) {
-    const QString zahl = zahlText(kelvin, 1);
-    return Temperaturbereich::tr("%1 K").arg(
-        vorzeichen && !zahl.startsWith(QLatin1Char('-')) ? QLatin1Char('+') + zahl : zahl);
+    if (vorzeichen) {
+        return Zahlformat::kelvin(kelvin);
+    }
+    const QString mitZeichen = Zahlformat::kelvin(kelvin);
+    return mitZeichen.startsWith(QLatin1Char('+')) ? mitZeichen.mid(1) : mitZeichen;
 }
 
 std::optional<double> gradLesen(QString text) {

@@ -271,6 +271,25 @@ TEST(StudioKalibrierung, JeKameraGespeichertUndBeimNaechstenStartAngewandt) {
         }));
         EXPECT_EQ(k.studio->kalibrierung(), beispiel());
     }
+    {
+        // Unplugged and another camera plugged in, without a restart: the new one runs without
+        // the first one's calibration, and the first one's stored calibration stays.
+        Kamerastudio k("ABC123");
+        ASSERT_EQ(k.studio->kalibrierung(), beispiel());
+        k.geraete->abziehen("video0");
+        EXPECT_TRUE(warteAuf([&] { return k.studio->zustand() != QuellenZustand::laeuft(); }));
+        FalscherKnoten andere = FalscherKnoten::waermekamera(0);
+        andere.udev.seriennummer = "XYZ999";
+        k.geraete->einstecken(andere);
+        EXPECT_TRUE(warteAuf([&] {
+            k.geraete->bildSenden("video0");
+            return k.studio->kamerakennung() == QStringLiteral("2bdf:0102/XYZ999");
+        }));
+        EXPECT_FALSE(k.studio->kalibrierung());
+        EXPECT_FALSE(k.studio->verarbeiter()->kalibrierung());
+        EXPECT_EQ(k.studio->einstellungen().kalibrierung(QStringLiteral("2bdf:0102/ABC123")),
+                  QString::fromUtf8(Kalibrierdatei::bytes(beispiel())));
+    }
     for (const std::string serie : {"XYZ999", ""}) {
         Kamerastudio k(serie);
         EXPECT_EQ(k.studio->kamerakennung(),
@@ -310,12 +329,20 @@ TEST(StudioKalibrierung, AufnahmeBekommtIhreKalibrierungUndDieWiedergabeLiestSie
     ASSERT_TRUE(s.oeffnen(qtext(ablage / "b.yuyv")));
     EXPECT_EQ(s.kalibrierung(), beispiel());
     EXPECT_EQ(s.verarbeiter()->kalibrierung(), beispiel());
-    // One that is not a calibration is named, and changes nothing.
+    // One that is not a calibration is named, and the recording plays without: the calibration
+    // of what played before is not this recording's.
     std::ofstream(ablage / "c.kalibrierung.json") << "{\"version\": 7}";
     ASSERT_TRUE(s.oeffnen(qtext(ablage / "c.yuyv")));
     EXPECT_TRUE(s.meldung().startsWith(QStringLiteral("c.kalibrierung.json ist unbrauchbar: ")))
         << s.meldung().toStdString();
+    EXPECT_FALSE(s.kalibrierung());
+    EXPECT_FALSE(s.verarbeiter()->kalibrierung());
+    // Nor does one without a file beside it.
+    ASSERT_TRUE(s.oeffnen(qtext(ablage / "b.yuyv")));
     EXPECT_EQ(s.kalibrierung(), beispiel());
+    aufnahmeSchreiben(ablage / "d.yuyv", 5, [](int n) { return szenenRahmen(n); });
+    ASSERT_TRUE(s.oeffnen(qtext(ablage / "d.yuyv")));
+    EXPECT_FALSE(s.kalibrierung());
     s.herunterfahren();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/Temperaturbereich.h"
 #include "Seitenleistenbett.h"
+#include "output/Zahlformat.h"
 #include "ui/BildAnsicht.h"
 #include "ui/Hauptansicht.h"
 
@@ -122,6 +123,8 @@ private slots:
             QVERIFY(uebersetzung.load(QStringLiteral(":/i18n/glimmwarte_en.qm")));
             QCoreApplication::installTranslator(&uebersetzung);
         }
+        // As the start chooses the language: texts and numbers together.
+        Zahlformat::englischWaehlen(englisch);
         {
             Bett b;
             Studio& st = b.studio();
@@ -151,7 +154,7 @@ private slots:
             st.verarbeiter()->verarbeiten(rampenBild());
             st.zahlenAuffrischen();
             QVERIFY(st.werte().mausDifferenz);
-            QCOMPARE(wert->text(), englisch ? QStringLiteral("+0.0 K") : QStringLiteral("+0,0 K"));
+            QCOMPARE(wert->text(), englisch ? QStringLiteral("0.0 K") : QStringLiteral("0,0 K"));
             st.differenzSetzen(false);
 
             st.kalibrierungNeuBeginnen();
@@ -159,6 +162,7 @@ private slots:
             QCOMPARE(erklaerung->text(), vorher);
         }
         QCoreApplication::removeTranslator(&uebersetzung);
+        Zahlformat::englischWaehlen(false);
     }
 };
 
