@@ -9,17 +9,6 @@ namespace {
 
 std::atomic<bool> englisch{false};
 
-/// Rounded to `stellen` decimals first, so that a value just below zero shows no "-0,0", and
-/// with a plus before a positive one when `vorzeichen`.
-QString gerundet(double wert, int stellen, bool vorzeichen) {
-    const double faktor = std::pow(10.0, stellen);
-    // Adding zero turns −0 into 0.
-    const double r = std::round(wert * faktor) / faktor + 0.0;
-    const QLocale l = sprache();
-    const QString text = l.toString(r, 'f', stellen);
-    return vorzeichen && r > 0 ? l.positiveSign() + text : text;
-}
-
 } // namespace
 
 void englischWaehlen(bool e) {
@@ -32,16 +21,25 @@ QLocale sprache() {
     return l;
 }
 
-QString grad(double celsius) {
-    return gerundet(celsius, 1, false) + QStringLiteral(" °C");
+QString zahl(double wert, int stellen, bool vorzeichen) {
+    // Rounded first, so that a value just below zero shows no "-0,0"; adding zero turns −0 into 0.
+    const double faktor = std::pow(10.0, stellen);
+    const double r = std::round(wert * faktor) / faktor + 0.0;
+    const QLocale l = sprache();
+    const QString text = l.toString(r, 'f', stellen);
+    return vorzeichen && r > 0 ? l.positiveSign() + text : text;
 }
 
-QString kelvin(double differenz) {
-    return gerundet(differenz, 1, true) + QStringLiteral(" K");
+QString grad(double celsius) {
+    return zahl(celsius, 1) + QStringLiteral(" °C");
+}
+
+QString kelvin(double differenz, bool vorzeichen) {
+    return zahl(differenz, 1, vorzeichen) + QStringLiteral(" K");
 }
 
 QString schritte(double wert, bool vorzeichen) {
-    return gerundet(wert, 0, vorzeichen);
+    return zahl(wert, 0, vorzeichen);
 }
 
 } // namespace glimmwarte::Zahlformat

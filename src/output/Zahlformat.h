@@ -10,10 +10,13 @@ namespace glimmwarte::Zahlformat {
 void englischWaehlen(bool englisch);
 QLocale sprache();
 
+/// `wert` with `stellen` decimals, never "-0,0"; with `vorzeichen` a positive one gets its plus.
+QString zahl(double wert, int stellen, bool vorzeichen = false);
 /// A temperature with one decimal: "36,4 °C".
 QString grad(double celsius);
-/// A difference of temperature with one decimal and its sign: "+1,2 K", "-0,8 K", "0,0 K".
-QString kelvin(double differenz);
+/// A difference of temperature with one decimal and its sign: "+1,2 K", "-0,8 K", "0,0 K";
+/// without `vorzeichen` no plus ("1,2 K"), for a deviation that has no direction.
+QString kelvin(double differenz, bool vorzeichen = true);
 /// Whole sensor steps, without grouping; with `vorzeichen` a positive one gets its plus ("+12").
 QString schritte(double wert, bool vorzeichen = false);
 

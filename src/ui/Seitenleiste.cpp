@@ -1,5 +1,7 @@
 #include "ui/Seitenleiste.h"
 
+#include "output/Zahlformat.h"
+
 #include "processing/Palette.h"
 #include "state/Studio.h"
 #include "ui/Befehle.h"
@@ -342,8 +344,8 @@ void Seitenleiste::werteZeigen() {
     if (!w.mausTemperatur) {
         _temperaturwert->setText(messwertText(std::nullopt));
     } else {
-        _temperaturwert->setText(w.mausDifferenz ? kelvinText(*w.mausTemperatur, true)
-                                                 : gradText(*w.mausTemperatur));
+        _temperaturwert->setText(w.mausDifferenz ? Zahlformat::kelvin(*w.mausTemperatur)
+                                                 : Zahlformat::grad(*w.mausTemperatur));
     }
     _bilderProSekunde->setText(QString::number(w.bilderProSekunde));
     _waermeForm->setRowVisible(_kennzeileWarnung, kennzeileWarnen(_studio.zustand(), w));

@@ -20,27 +20,6 @@ namespace glimmwarte {
 
 using namespace seitenstil;
 
-QString zahlText(double wert, int stellen) {
-    QLocale sprache = Zahlformat::sprache();
-    sprache.setNumberOptions(QLocale::OmitGroupSeparator);
-    // Rounded first, so that a small negative value does not show as "-0,0".
-    const double stufe = std::pow(10.0, stellen);
-    return sprache.toString(std::round(wert * stufe) / stufe + 0.0, 'f', stellen);
-}
-
-// The scale and the captions format their numbers the same way.
-QString gradText(double grad) {
-    return Zahlformat::grad(grad);
-}
-
-QString kelvinText(double kelvin, bool vorzeichen) {
-    if (vorzeichen) {
-        return Zahlformat::kelvin(kelvin);
-    }
-    const QString mitZeichen = Zahlformat::kelvin(kelvin);
-    return mitZeichen.startsWith(QLatin1Char('+')) ? mitZeichen.mid(1) : mitZeichen;
-}
-
 std::optional<double> gradLesen(QString text) {
     text = text.trimmed();
     if (text.endsWith(QStringLiteral("°C"))) {
@@ -53,7 +32,7 @@ std::optional<double> gradLesen(QString text) {
 }
 
 QString grundlageText(const Kalibrierung& k) {
-    const QString abweichung = kelvinText(k.groessteAbweichung, false);
+    const QString abweichung = Zahlformat::kelvin(k.groessteAbweichung, false);
     if (k.punkte.size() == 1) {
         return Temperaturbereich::tr("aus einem Bezugspunkt und der Steigung davor; gilt für Oberflächen "
                                      "mit ähnlichem Emissionsgrad");
@@ -187,7 +166,7 @@ void Temperaturbereich::zeigen() {
         for (std::size_t i = 0; i < punkte.size(); ++i) {
             QString zeile = tr("%1. Rohwert %2 → %3")
                                 .arg(i + 1)
-                                .arg(zahlText(punkte[i].roh, 1), gradText(punkte[i].grad));
+                                .arg(Zahlformat::zahl(punkte[i].roh, 1), Zahlformat::grad(punkte[i].grad));
             if (k && k->bezugsflaeche == i) {
                 zeile += tr(" (Bezugsfläche)");
             }
@@ -219,7 +198,8 @@ void Temperaturbereich::zeigen() {
         _anpassung->setText(tr("T = %1 · Rohwert %2 %3 °C; größte Abweichung %4")
                                 .arg(QString::number(k->a, 'g', 4).replace(QLatin1Char('.'), tr(",")),
                                      k->b < 0 ? QStringLiteral("−") : QStringLiteral("+"),
-                                     zahlText(std::abs(k->b), 2), kelvinText(k->groessteAbweichung, false)));
+                                     Zahlformat::zahl(std::abs(k->b), 2),
+                                     Zahlformat::kelvin(k->groessteAbweichung, false)));
     } else {
         _anpassung->setText(tr("Nicht kalibriert: die Werte sind Sensorstufen."));
     }

@@ -19,11 +19,6 @@ namespace glimmwarte {
 class Studio;
 struct Kalibrierung;
 
-/// `wert` with `stellen` decimals, the separator that of the interface language.
-QString zahlText(double wert, int stellen);
-/// A temperature as the interface shows it: "36,4 °C"; a difference "+1,2 K".
-QString gradText(double grad);
-QString kelvinText(double kelvin, bool vorzeichen);
 /// A temperature the user typed, with a decimal comma or point, "°C" after it allowed.
 std::optional<double> gradLesen(QString text);
 /// What a calibration rests on, for the readouts' explanation.
