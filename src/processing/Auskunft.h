@@ -5,7 +5,8 @@
 
 namespace glimmwarte {
 
-/// The value under a picture position. The fields are present together or absent together.
+/// The value under a picture position. The first three fields are present together or absent
+/// together; all of them come from one published frame.
 struct Auskunft {
     /// Where the value lies in the current display range, 0 … 1.
     std::optional<double> stufe;
@@ -13,6 +14,10 @@ struct Auskunft {
     std::optional<std::string> text;
     /// The same value as a number.
     std::optional<double> wert;
+    /// Whether `wert` is a difference.
+    bool differenz = false;
+    /// Calibrated only: °C, or K in the difference image, with that frame's held offset.
+    std::optional<double> temperatur;
 
     friend bool operator==(const Auskunft&, const Auskunft&) = default;
 };

@@ -121,7 +121,8 @@ void Verarbeiter::laufen(const HikBild& bild, bool nochmal) {
     //     A re-run leaves the frame, the count and the recorder alone.
     std::optional<HikBild> letztes = bild;
     std::optional<Anzeigebild> veroeffentlicht = anzeige;
-    std::optional<Aktuell> aktuell = Aktuell{std::move(lauf.werte), lauf.lo, lauf.hi, lauf.differenzGezeigt};
+    std::optional<Aktuell> aktuell =
+        Aktuell{std::move(lauf.werte), lauf.lo, lauf.hi, lauf.differenzGezeigt, anzeige.kalibrierung};
     std::shared_ptr<Aufnehmer> aufnehmer;
     {
         std::lock_guard lock(sperre);
@@ -475,7 +476,12 @@ Auskunft Verarbeiter::auskunft(Punkt p) const {
     const float stufe = stufeIn(v, aktuell->lo, aktuell->hi);
     char puffer[32];
     std::snprintf(puffer, sizeof puffer, aktuell->differenz ? "%+.0f" : "%.0f", static_cast<double>(v));
-    return {static_cast<double>(stufe), std::string(puffer), static_cast<double>(v)};
+    Auskunft a{static_cast<double>(stufe), std::string(puffer), static_cast<double>(v), aktuell->differenz,
+               std::nullopt};
+    if (aktuell->kalibrierung) {
+        a.temperatur = aktuell->differenz ? aktuell->kalibrierung->kelvin(v) : aktuell->kalibrierung->grad(v);
+    }
+    return a;
 }
 
 void Verarbeiter::ansicht(std::weak_ptr<Bildempfaenger> empfaenger) {

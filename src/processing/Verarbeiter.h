@@ -118,6 +118,7 @@ private:
         float lo = 0;
         float hi = 0;
         bool differenz = false;
+        std::optional<Kalibrierung> kalibrierung;
     };
     /// The copy taken at the start of a frame.
     struct Schnappschuss {

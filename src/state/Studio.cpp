@@ -374,10 +374,9 @@ void Studio::zahlenAuffrischen() {
                 neu.mausWert = QString::fromStdString(*auskunft.text);
             }
             neu.mausPunkt = _mausPunkt;
-            if (auskunft.wert && anzeige && anzeige->kalibrierung) {
-                neu.mausDifferenz = anzeige->differenz;
-                neu.mausTemperatur = anzeige->differenz ? anzeige->kalibrierung->kelvin(*auskunft.wert)
-                                                        : anzeige->kalibrierung->grad(*auskunft.wert);
+            if (auskunft.temperatur) {
+                neu.mausDifferenz = auskunft.differenz;
+                neu.mausTemperatur = auskunft.temperatur;
             }
         }
         neu.differenzBereit = _verarbeiter->differenzBereit();

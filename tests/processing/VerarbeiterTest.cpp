@@ -180,6 +180,11 @@ TEST_F(VerarbeiterTest, KalibrierungMitBezugsflaecheFolgtDerDrift) {
         EXPECT_EQ(*a->halt, Bezugshalt::Stand::haelt);
         // The area reads its 30.8 °C wherever the frame drifted.
         EXPECT_NEAR(a->kalibrierung->grad(4040 + versatz), 30.8, 1e-9) << versatz;
+        // The readout converts with this frame's held offset, not another frame's.
+        const Auskunft unterMaus = v->auskunft({10, 10});
+        ASSERT_TRUE(unterMaus.temperatur) << versatz;
+        EXPECT_NEAR(*unterMaus.temperatur, 30.8, 1e-9) << versatz;
+        EXPECT_FALSE(unterMaus.differenz);
     }
     v->nochmal();
     EXPECT_NEAR(v->anzeige()->kalibrierung->grad(4340), 30.8, 1e-9);
@@ -187,6 +192,7 @@ TEST_F(VerarbeiterTest, KalibrierungMitBezugsflaecheFolgtDerDrift) {
     v->verarbeiten(verschoben(300));
     EXPECT_FALSE(v->anzeige()->kalibrierung);
     EXPECT_FALSE(v->anzeige()->halt);
+    EXPECT_FALSE(v->auskunft({10, 10}).temperatur);
 }
 
 TEST_F(VerarbeiterTest, AuskunftGrenzenUndGleichmaessigesBild) {

@@ -123,6 +123,10 @@ TEST_F(VerarbeiterWegeTest, DifferenzSammeltAchtBilderUndZeigtDannDieDifferenz) 
     }
 
     // The eighth frame completes the reference and is already shown as a difference.
+    Kalibrierung kalibrierung;
+    kalibrierung.a = 0.02;
+    kalibrierung.b = -50;
+    v->kalibrierung(kalibrierung);
     bilder.push_back(bildNummer(7, 90));
     const Anzeigebild a = zeigen(bilder.back());
     ASSERT_TRUE(v->differenzBereit());
@@ -148,6 +152,10 @@ TEST_F(VerarbeiterWegeTest, DifferenzSammeltAchtBilderUndZeigtDannDieDifferenz) 
     EXPECT_EQ(v->auskunft(Punkt{0, 0}).text->substr(0, 1).find_first_of("+-"), 0U);
     const float w = delta[50 * 256 + 60];
     EXPECT_NEAR(*k.stufe, std::clamp((w + s) / (2 * s), 0.0f, 1.0f), 1e-6);
+    // Calibrated, a difference converts as a·Δ in K.
+    EXPECT_TRUE(k.differenz);
+    ASSERT_TRUE(k.temperatur);
+    EXPECT_NEAR(*k.temperatur, 0.02 * w, 1e-9);
 
     // The next frame runs through the same smoother.
     const HikBild neuntes = bildNummer(8, 90);

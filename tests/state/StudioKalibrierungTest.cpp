@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -246,6 +247,19 @@ TEST(StudioKalibrierung, JeKameraGespeichertUndBeimNaechstenStartAngewandt) {
     EXPECT_FALSE(inhalt.contains("@Variant")) << inhalt.toStdString();
     EXPECT_FALSE(inhalt.contains("@ByteArray")) << inhalt.toStdString();
     EXPECT_TRUE(inhalt.contains("groessteAbweichung")) << inhalt.toStdString();
+    {
+        // A second program finds it for this camera only.
+        QProcess kind;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert("XDG_CONFIG_HOME", qtext(ordner.pfad()));
+        umgebung.remove("GLIMMWARTE_TEST");
+        kind.setProcessEnvironment(umgebung);
+        kind.start(STUDIO_EINSTELLUNGEN_LESEN, {"ABC123", "XYZ999"});
+        ASSERT_TRUE(kind.waitForFinished(60000));
+        EXPECT_EQ(kind.exitCode(), 0) << kind.readAllStandardError().toStdString();
+        const QByteArray ausgabe = kind.readAllStandardOutput();
+        EXPECT_EQ(ausgabe, "ABC123: " + Kalibrierdatei::bytes(beispiel()) + "\nXYZ999: keine\n");
+    }
     {
         Kamerastudio k("ABC123");
         EXPECT_EQ(k.studio->kalibrierung(), beispiel());
