@@ -134,12 +134,14 @@ QString Einstellungen::kalibrierung(const QString& kennung) const {
     return _speicher->value(kalibrierungGruppe + kennung).toString();
 }
 
-void Einstellungen::kalibrierungSpeichern(const QString& kennung, const QString& json) {
+bool Einstellungen::kalibrierungSpeichern(const QString& kennung, const QString& json) {
     if (json.isEmpty()) {
         _speicher->remove(kalibrierungGruppe + kennung);
     } else {
         _speicher->setValue(kalibrierungGruppe + kennung, json);
     }
+    _speicher->sync();
+    return _speicher->status() == QSettings::NoError;
 }
 
 } // namespace glimmwarte

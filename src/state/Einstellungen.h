@@ -53,8 +53,9 @@ public:
 
     /// The calibration stored for camera `kennung` as its file's JSON text; empty when none.
     QString kalibrierung(const QString& kennung) const;
-    /// Stores it as text, which the INI file keeps as it is; empty text removes it.
-    void kalibrierungSpeichern(const QString& kennung, const QString& json);
+    /// Stores it as text, which the INI file keeps as it is; empty text removes it. Written to
+    /// disk at once: false when the store could not be written.
+    bool kalibrierungSpeichern(const QString& kennung, const QString& json);
 
     QSettings& speicher() { return *_speicher; }
 

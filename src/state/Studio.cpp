@@ -278,8 +278,8 @@ void Studio::aufnahmeStarten() {
     _aufnahme = std::move(ergebnis.wert());
     _verarbeiter->aufnahme(_aufnahme);
     aufnahmeSeitSetzen(_wanduhr());
-    if (const auto fehler =
-            kalibrierungBeilegen(ablage.filePath(name + QStringLiteral(".kalibrierung.json")))) {
+    _aufnahmeKalibrierung = ablage.filePath(name + QStringLiteral(".kalibrierung.json"));
+    if (const auto fehler = kalibrierungBeilegen()) {
         melden(tr("Aufnahme läuft, ohne ihre Kalibrierung: %1").arg(*fehler));
         return;
     }
@@ -295,6 +295,7 @@ void Studio::aufnahmeStoppen() {
         return;
     }
     _verarbeiter->aufnahme(nullptr);
+    _aufnahmeKalibrierung.clear();
     aufnahmeSeitSetzen({});
     auto versprochen = std::make_shared<std::promise<void>>();
     _beendend.push_back({aufnahme, versprochen->get_future().share()});

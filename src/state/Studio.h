@@ -314,8 +314,9 @@ private:
     void kameraKalibrierungLesen();
     /// The calibration beside recording `pfad` goes into force while it plays, if one lies there.
     void dateiKalibrierungLesen(const std::filesystem::path& pfad);
-    /// Writes the calibration beside a new recording, if there is one; the reason when it could not.
-    std::optional<QString> kalibrierungBeilegen(const QString& pfad) const;
+    /// Writes the calibration in force beside the running recording, if both exist, so that the
+    /// file holds the last one set while it ran; the reason when it could not.
+    std::optional<QString> kalibrierungBeilegen() const;
     /// Writes the calibration in force whole under `pfad` or not at all; the reason when it could not.
     std::optional<QString> kalibrierungSchreiben(const QString& pfad) const;
     /// The calibration file at `pfad`, or the message why it cannot be used.
@@ -374,6 +375,8 @@ private:
     QSet<QString> _fotoNamen;
     /// The running recording, also held by the pipeline while it feeds it.
     std::shared_ptr<Aufnahme> _aufnahme;
+    /// Where the running recording's calibration file goes.
+    QString _aufnahmeKalibrierung;
     std::vector<Beendend> _beendend;
 
     std::optional<Kalibrierung> _kalibrierung;

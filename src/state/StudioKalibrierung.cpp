@@ -87,8 +87,8 @@ bool Studio::kalibrierungLaden(const QString& pfad) {
         melden(gelesen.fehler());
         return false;
     }
-    kalibrierungAnwenden(std::move(gelesen.wert()), true);
     melden(tr("Kalibrierung geladen: %1").arg(QFileInfo(pfad).fileName()));
+    kalibrierungAnwenden(std::move(gelesen.wert()), true);
     return true;
 }
 
@@ -123,10 +123,16 @@ void Studio::kalibrierungAnwenden(std::optional<Kalibrierung> k, bool merken) {
     if (haeltBild()) {
         _verarbeiter->nochmal();
     }
-    if (merken && !_ausDatei && !_kamerakennung.isEmpty()) {
-        _einstellungen.kalibrierungSpeichern(
+    if (merken && !_ausDatei && !_kamerakennung.isEmpty() &&
+        !_einstellungen.kalibrierungSpeichern(
             _kamerakennung,
-            _kalibrierung ? QString::fromUtf8(Kalibrierdatei::bytes(*_kalibrierung)) : QString());
+            _kalibrierung ? QString::fromUtf8(Kalibrierdatei::bytes(*_kalibrierung)) : QString())) {
+        melden(tr("Die Einstellungen sind nicht beschreibbar: die Kalibrierung gilt nur, bis "
+                  "Glimmwarte endet."));
+    }
+    // Set while recording, it is the one the video's file keeps.
+    if (const auto fehler = kalibrierungBeilegen()) {
+        melden(tr("Die Kalibrierung der laufenden Aufnahme ist nicht gesichert: %1").arg(*fehler));
     }
     emit kalibrierungGeaendert();
 }
@@ -194,8 +200,8 @@ Ergebnis<Kalibrierung, QString> Studio::kalibrierungLesen(const QString& pfad) {
     return std::move(gelesen.wert());
 }
 
-std::optional<QString> Studio::kalibrierungBeilegen(const QString& pfad) const {
-    return _kalibrierung ? kalibrierungSchreiben(pfad) : std::nullopt;
+std::optional<QString> Studio::kalibrierungBeilegen() const {
+    return _aufnahme && _kalibrierung ? kalibrierungSchreiben(_aufnahmeKalibrierung) : std::nullopt;
 }
 
 std::optional<QString> Studio::kalibrierungSchreiben(const QString& pfad) const {

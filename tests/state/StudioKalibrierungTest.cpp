@@ -318,12 +318,18 @@ TEST(StudioKalibrierung, AufnahmeBekommtIhreKalibrierungUndDieWiedergabeLiestSie
     TempOrdner ablage;
     Aufbau a({{"GLIMMWARTE_ORDNER", qtext(ablage.pfad())}, {"GLIMMWARTE_TEST", "1"}});
     Studio& s = *a.studio;
-    s.kalibrierungSetzen(beispiel());
+    Kalibrierung vorher = beispiel();
+    vorher.b = -50;
+    s.kalibrierungSetzen(vorher);
     s.aufnahmeStarten();
     ASSERT_TRUE(s.aufnahmeSeit().isValid()) << s.meldung().toStdString();
     EXPECT_EQ(s.meldung(), QStringLiteral("Aufnahme läuft"));
     for (int n = 0; n < 3; ++n) {
         s.verarbeiter()->verarbeiten(szenenBild(n));
+        // Changed while recording: the file keeps the last one set.
+        if (n == 1) {
+            s.kalibrierungSetzen(beispiel());
+        }
     }
     s.aufnahmeStoppen();
     ASSERT_TRUE(warteAuf([&] { return s.meldung().startsWith("Video gesichert: "); }));
@@ -357,7 +363,34 @@ TEST(StudioKalibrierung, AufnahmeBekommtIhreKalibrierungUndDieWiedergabeLiestSie
     aufnahmeSchreiben(ablage / "d.yuyv", 5, [](int n) { return szenenRahmen(n); });
     ASSERT_TRUE(s.oeffnen(qtext(ablage / "d.yuyv")));
     EXPECT_FALSE(s.kalibrierung());
+
+    // Recording d uncalibrated and calibrating on the way still gives the video its file.
+    s.aufnahmeStarten();
+    ASSERT_TRUE(s.aufnahmeSeit().isValid()) << s.meldung().toStdString();
+    s.kalibrierungSetzen(beispiel());
+    s.aufnahmeStoppen();
+    ASSERT_TRUE(warteAuf([&] { return s.meldung().startsWith("Video gesichert: "); }));
+    QString zweite = s.letzteDatei();
+    zweite.replace(QStringLiteral(".mp4"), QStringLiteral(".kalibrierung.json"));
+    EXPECT_NE(zweite, neben);
+    QFile spaet(zweite);
+    ASSERT_TRUE(spaet.open(QIODevice::ReadOnly)) << zweite.toStdString();
+    const auto spaetGelesen = Kalibrierdatei::lesen(spaet.readAll());
+    ASSERT_TRUE(spaetGelesen);
+    EXPECT_EQ(spaetGelesen.wert(), beispiel());
     s.herunterfahren();
+}
+
+TEST(StudioKalibrierung, UnbeschreibbareEinstellungenWerdenGemeldet) {
+    Einstellungsordner ordner;
+    // A folder where the settings file belongs: the store cannot be written.
+    std::filesystem::create_directories(ordner.normaleDatei());
+    Kamerastudio k("ABC123");
+    k.studio->kalibrierungSetzen(beispiel());
+    EXPECT_EQ(k.studio->meldung(), QStringLiteral("Die Einstellungen sind nicht beschreibbar: die "
+                                                  "Kalibrierung gilt nur, bis Glimmwarte endet."));
+    // It still holds for this run.
+    EXPECT_EQ(k.studio->kalibrierung(), beispiel());
 }
 
 TEST(StudioKalibrierung, SichernUndLadenSagenWasFehlt) {
