@@ -196,7 +196,7 @@ void Temperaturbereich::zeigen() {
     _verwaltung->setVisible(!punkte.empty());
     if (k) {
         _anpassung->setText(tr("T = %1 · Rohwert %2 %3 °C; größte Abweichung %4")
-                                .arg(QString::number(k->a, 'g', 4).replace(QLatin1Char('.'), tr(",")),
+                                .arg(Zahlformat::sprache().toString(k->a, 'g', 4),
                                      k->b < 0 ? QStringLiteral("−") : QStringLiteral("+"),
                                      Zahlformat::zahl(std::abs(k->b), 2),
                                      Zahlformat::kelvin(k->groessteAbweichung, false)));

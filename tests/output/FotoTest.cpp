@@ -192,8 +192,11 @@ TEST(Foto, SeitendateiKalibriertAufJedemWeg) {
             EXPECT_EQ(json["skalaVon"].toInt(), f.strecken ? v->bild.unten() : v->bild.minimum());
             EXPECT_EQ(json["skalaBis"].toInt(), f.strecken ? v->bild.oben() : v->bild.maximum());
         } else {
+            // The pipeline's range of the other roads is checked where they are built; the
+            // difference image's is symmetric about no change.
             EXPECT_EQ(json["skalaVon"].toDouble(), v->anzeige.skalaVon);
             EXPECT_EQ(json["skalaBis"].toDouble(), v->anzeige.skalaBis);
+            EXPECT_EQ(f.differenz, v->anzeige.skalaVon == -v->anzeige.skalaBis);
         }
     }
 }

@@ -142,6 +142,8 @@ TEST_F(VerarbeiterWegeTest, DifferenzSammeltAchtBilderUndZeigtDannDieDifferenz) 
         einfaerben(delta, 256, 192, -s, s, DifferenzPalette::tabelle(), d.ausrichtung);
     ASSERT_EQ(a.bild.breite(), 192);
     EXPECT_TRUE(gleicheBytes(a.bild, erwartet.bgra));
+    EXPECT_EQ(a.skalaVon, -s);
+    EXPECT_EQ(a.skalaBis, s);
     EXPECT_EQ(a.warm, Differenz::extreme(delta).waermer);
     EXPECT_EQ(a.kalt, Differenz::extreme(delta).kaelter);
     EXPECT_LT(std::abs(a.warm.x - 60), 6);
@@ -261,6 +263,8 @@ TEST_F(VerarbeiterWegeTest, StapelGrenzenAusJedemNeuntenWert) {
         ASSERT_EQ(a.bild.breite(), 512);
         ASSERT_EQ(a.bild.hoehe(), 384);
         EXPECT_TRUE(gleicheBytes(a.bild, erwartet.bgra)) << f.strecken << f.flach;
+        EXPECT_EQ(a.skalaVon, lo);
+        EXPECT_EQ(a.skalaBis, hi);
         EXPECT_EQ(a.warmText, "warm");
 
         // The readout reads the stack reduced to the picture, within the stack's range.

@@ -27,6 +27,8 @@ private slots:
         QTest::newRow("komma") << "36,4" << true << 36.4;
         QTest::newRow("punkt") << "36.4" << true << 36.4;
         QTest::newRow("einheit") << " -5,5 °C " << true << -5.5;
+        // The minus sign the fit beside the field shows.
+        QTest::newRow("minuszeichen") << QStringLiteral("\u22125,5") << true << -5.5;
         QTest::newRow("ganz") << "100" << true << 100.0;
         QTest::newRow("leer") << "" << false << 0.0;
         QTest::newRow("wort") << "warm" << false << 0.0;
