@@ -32,7 +32,7 @@
 <context>
     <name>Palette</name>
     <message>
-        <location filename="../src/ui/Seitenleiste.cpp" line="+41"/>
+        <location filename="../src/ui/Seitenleiste.cpp" line="+43"/>
         <source>Eisen</source>
         <translation>Iron</translation>
     </message>
@@ -510,12 +510,12 @@
         <translation>Calibration saved: %1</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Kalibrierung geladen: %1</source>
         <translation>Calibration loaded: %1</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>Kalibriert aus einem Bezugspunkt und der Steigung davor.</source>
         <translation>Calibrated from one reference point and the slope before.</translation>
     </message>
@@ -525,7 +525,17 @@
         <translation>Calibrated from %1 reference points.</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+20"/>
+        <source>Die Einstellungen sind nicht beschreibbar: die Kalibrierung gilt nur, bis Glimmwarte endet.</source>
+        <translation>The settings cannot be written: the calibration holds only until Glimmwarte quits.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Die Kalibrierung der laufenden Aufnahme ist nicht gesichert: %1</source>
+        <translation>The running recording's calibration is not saved: %1</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>Die gespeicherte Kalibrierung der Kamera ist unbrauchbar: %1</source>
         <translation>The camera&apos;s stored calibration cannot be used: %1</translation>
     </message>
@@ -553,8 +563,8 @@
     </message>
     <message>
         <location line="+4"/>
-        <source>Der Bezugshalt ruht: die Bezugsfläche ändert sich anders als das übrige Bild, etwas verdeckt sie wohl. Der letzte Versatz bleibt.</source>
-        <translation>The drift hold pauses: the reference area changes unlike the rest of the picture, something probably covers it. The last offset stays.</translation>
+        <source>Der Bezugshalt ruht: die Bezugsfläche ändert sich anders als das übrige Bild, etwas verdeckt sie wohl. Der letzte Versatz bleibt. Hat sich das Bild bleibend geändert, die Fläche unter „Bezugsfläche gegen Drift“ neu wählen.</source>
+        <translation>The drift hold pauses: the reference area changes unlike the rest of the picture, something probably covers it. The last offset stays. If the scene has changed for good, choose the area again under “Reference area against drift”.</translation>
     </message>
     <message>
         <location filename="../src/state/StudioQuelle.cpp" line="-4"/>
@@ -563,7 +573,7 @@
     </message>
     <message>
         <location filename="../src/state/Studio.cpp" line="+155"/>
-        <location filename="../src/state/StudioKalibrierung.cpp" line="-213"/>
+        <location filename="../src/state/StudioKalibrierung.cpp" line="-219"/>
         <source>Noch kein Bild</source>
         <translation>No picture yet</translation>
     </message>
@@ -598,7 +608,7 @@
         <translation>Recording in progress</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+44"/>
         <source>Video fehlerhaft: %1</source>
         <translation>Video failed: %1</translation>
     </message>
@@ -621,12 +631,7 @@
 <context>
     <name>glimmwarte::Temperaturbereich</name>
     <message>
-        <location filename="../src/ui/Temperaturbereich.cpp" line="+220"/>
-        <source>,</source>
-        <translation>.</translation>
-    </message>
-    <message>
-        <location line="-162"/>
+        <location filename="../src/ui/Temperaturbereich.cpp" line="+37"/>
         <source>aus einem Bezugspunkt und der Steigung davor; gilt für Oberflächen mit ähnlichem Emissionsgrad</source>
         <translation>from one reference point and the slope before; valid for surfaces of similar emissivity</translation>
     </message>
@@ -711,7 +716,7 @@
         <translation>T = %1 · raw value %2 %3 °C; largest deviation %4</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Nicht kalibriert: die Werte sind Sensorstufen.</source>
         <translation>Not calibrated: the values are sensor steps.</translation>
     </message>

@@ -235,7 +235,8 @@ void Studio::haltVerfolgen(std::optional<Bezugshalt::Stand> stand) {
         break;
     case Bezugshalt::Stand::abweichend:
         melden(tr("Der Bezugshalt ruht: die Bezugsfläche ändert sich anders als das übrige Bild, "
-                  "etwas verdeckt sie wohl. Der letzte Versatz bleibt."));
+                  "etwas verdeckt sie wohl. Der letzte Versatz bleibt. Hat sich das Bild bleibend "
+                  "geändert, die Fläche unter „Bezugsfläche gegen Drift“ neu wählen."));
         break;
     }
 }

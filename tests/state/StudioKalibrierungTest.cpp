@@ -201,6 +201,17 @@ TEST(StudioKalibrierung, DerBezugshaltSagtWannErRuhtUndWannErWiederHaelt) {
     s.verarbeiter()->verarbeiten(rampenBild(30));
     s.zahlenAuffrischen();
     EXPECT_EQ(s.meldung(), QStringLiteral("Die Bezugsfläche hält die Kalibrierung wieder."));
+
+    // A lasting change of the scene keeps it paused until the area is chosen anew, which holds
+    // from the scene as it is then.
+    s.verarbeiter()->verarbeiten(verdeckt);
+    s.zahlenAuffrischen();
+    ASSERT_EQ(s.verarbeiter()->anzeige()->halt, Bezugshalt::Stand::abweichend);
+    ASSERT_TRUE(s.bezugsflaecheWaehlen(std::nullopt));
+    ASSERT_TRUE(s.bezugsflaecheWaehlen(0));
+    s.verarbeiter()->verarbeiten(verdeckt);
+    s.zahlenAuffrischen();
+    EXPECT_EQ(s.verarbeiter()->anzeige()->halt, Bezugshalt::Stand::haelt);
 }
 
 TEST(StudioKalibrierung, AblehnungenErscheinenUebersetzt) {
