@@ -34,6 +34,26 @@ roh="$x/usr/bin/glimmwarte-roh"
 info=$("$roh" info "$arbeit/demo.yuyv")
 [ "$info" = '{"bytes":301056,"bilder":3,"rest":0}' ] || fehler "glimmwarte-roh info: $info"
 
+# The maintainer scripts call udev only where it runs, and then only to reload the rules and to
+# apply them to the video devices; a stand-in udevadm on the path writes down its calls.
+dpkg-deb -e "$deb" "$arbeit/DEBIAN"
+mkdir "$arbeit/pfad"
+printf '#!/bin/sh\necho "$*" >>"%s/udevadm.txt"\n' "$arbeit" >"$arbeit/pfad/udevadm"
+chmod 755 "$arbeit/pfad/udevadm"
+udev=""
+if [ -S /run/udev/control ]; then
+  udev=$'control --reload-rules\ntrigger --action=change --subsystem-match=video4linux'
+fi
+for fall in "postinst configure ja" "postrm remove ja" "postrm purge nein" "postinst abort-upgrade nein"; do
+  read -r skript aktion anwenden <<<"$fall"
+  : >"$arbeit/udevadm.txt"
+  PATH="$arbeit/pfad:$PATH" "$arbeit/DEBIAN/$skript" "$aktion" || fehler "$skript $aktion failed"
+  erwartet=""
+  [ "$anwenden" = nein ] || erwartet=$udev
+  [ "$(cat "$arbeit/udevadm.txt")" = "$erwartet" ] ||
+    fehler "$skript $aktion called udevadm with:"$'\n'"$(cat "$arbeit/udevadm.txt")"
+done
+
 # Installed on its own: the manifest of what cmake --install puts there.
 DESTDIR="$arbeit/soll" cmake --install "$bau" --prefix /usr >/dev/null
 # The manifest ends without a newline.
