@@ -2,7 +2,9 @@
 
 #include "ui/Symbole.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,12 +39,20 @@ std::optional<Hinweisinhalt> hinweisFuer(const QuellenZustand& zustand, const Wi
     return std::nullopt;
 }
 
+QString hilfeSeite(const QString& programmordner) {
+    const QString seite = QStringLiteral(GLIMMWARTE_HILFE_SEITE);
+    QDir ordner(programmordner);
+    do {
+        if (QFileInfo::exists(ordner.filePath(seite))) {
+            return QDir::cleanPath(ordner.filePath(seite));
+        }
+    } while (ordner.cdUp());
+    // Where an installation would hold it, for the browser to say that it is missing.
+    return QDir::cleanPath(programmordner + QStringLiteral("/../") + seite);
+}
+
 QString hilfeSeite() {
-    const QString installiert = QStringLiteral(GLIMMWARTE_HILFE_PFAD);
-    if (QFileInfo::exists(installiert)) {
-        return installiert;
-    }
-    return QStringLiteral(GLIMMWARTE_QUELLORDNER "/packaging/hilfe/kamerazugriff.html");
+    return hilfeSeite(QCoreApplication::applicationDirPath());
 }
 
 Zustandshinweis::Zustandshinweis(QWidget* parent)

@@ -27,7 +27,10 @@ struct Hinweisinhalt {
 std::optional<Hinweisinhalt> hinweisFuer(const QuellenZustand& zustand,
                                          const Wiedergabestand& wiedergabe = {});
 
-/// The German help page on camera access: the installed one, else the one in the source tree.
+/// The German help page on camera access, found from the program's folder upwards: in an installed
+/// tree under the prefix (<prefix>/bin beside <prefix>/share), in a build tree at its top.
+QString hilfeSeite(const QString& programmordner);
+/// The same from where this program lies.
 QString hilfeSeite();
 
 /// The status hint laid over the image area: white on black at 40 %, rounded.

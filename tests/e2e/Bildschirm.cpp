@@ -29,7 +29,8 @@ qint64 sperrPid(int nummer) {
 Bildschirm::Bildschirm() {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
-        throw std::runtime_error("Xvfb nicht gefunden: scripts/setup installiert es (Debian-Paket xvfb)");
+        throw std::runtime_error(
+            "Xvfb nicht gefunden: scripts/setup --test installiert es (Debian-Paket xvfb)");
     }
     const QString protokoll = QString::fromStdString((_ordner / "xvfb.log").string());
     for (int nummer = 91; nummer < 191; ++nummer) {

@@ -27,7 +27,7 @@ Sitzung::Sitzung(const Aufnahmeschreiber& schreiben)
       _protokoll(_ordner / "glimmwarte.log"), _xdotool(QStandardPaths::findExecutable("xdotool")) {
     if (_xdotool.isEmpty()) {
         throw std::runtime_error(
-            "xdotool nicht gefunden: scripts/setup installiert es (Debian-Paket xdotool)");
+            "xdotool nicht gefunden: scripts/setup --test installiert es (Debian-Paket xdotool)");
     }
     if (schreiben) {
         schreiben(_aufnahme);

@@ -246,9 +246,7 @@ TEST(GlimmwarteHilfe, UnbekannteOptionenBleibenFalsch) {
 
 TEST(GlimmwarteHilfe, VervollstaendigungInBash) {
     const std::string bash = "/bin/bash";
-    if (!std::filesystem::exists(bash)) {
-        GTEST_SKIP() << "kein bash";
-    }
+    ASSERT_TRUE(std::filesystem::exists(bash)) << "kein bash";
     const std::string skript = GLIMMWARTE_ROH_VERVOLLSTAENDIGUNG;
     const Lauf pruefung = ausfuehren(bash, {"-n", skript});
     EXPECT_EQ(pruefung.status, 0) << pruefung.fehler;
@@ -288,10 +286,9 @@ TEST(GlimmwarteHilfe, VervollstaendigungInBash) {
 }
 
 TEST(GlimmwarteHilfe, HandbuchOhneWarnungen) {
+    // Fails rather than skips without groff: CI counts on this check (scripts/setup --test).
     const std::string groff = "/usr/bin/groff";
-    if (!std::filesystem::exists(groff)) {
-        GTEST_SKIP() << "kein groff";
-    }
+    ASSERT_TRUE(std::filesystem::exists(groff)) << "kein groff: scripts/setup --test installiert groff-base";
     for (const std::string seite : {GLIMMWARTE_ROH_HANDBUCH, GLIMMWARTE_SZENE_HANDBUCH}) {
         const Lauf lauf = ausfuehren(groff, {"-man", "-k", "-Tutf8", "-ww", "-z", seite});
         EXPECT_EQ(lauf.status, 0) << seite;

@@ -132,7 +132,7 @@ TEST(GlimmwarteRoh, DeutschesGebietsschema) {
     Kennzeile mitMeta;
     mitMeta.feld0 = -1;
     schreiben(pfad, aufnahme({mitMeta}));
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/setup legt de_DE.UTF-8 an";
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/setup --test legt de_DE.UTF-8 an";
     std::setlocale(LC_ALL, "C");
     const auto deutsch = [](std::vector<std::string> w) {
         w.insert(w.begin(), {"LC_ALL=de_DE.UTF-8", "LANGUAGE=de", roh});

@@ -17,7 +17,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +30,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -239,6 +243,25 @@ private slots:
         QCOMPARE(oeffner.urls[0], QUrl::fromLocalFile(hilfeSeite()));
         hinweis.zeigen(QuellenZustand::sucht());
         QVERIFY(knopf->isHidden());
+    }
+
+    void hilfeSeiteUnterDemPraefix() {
+        // Installed, in a build tree whose programs lie deeper, and a prefix inside another one.
+        const QString seite = "share/doc/glimmwarte/kamerazugriff.html";
+        const std::pair<QString, QString> faelle[] = {
+            {"usr/bin", "usr/" + seite},
+            {"bau/tests/ui", "bau/" + seite},
+            {"opt/glimmwarte/bin", "opt/glimmwarte/" + seite},
+        };
+        QTemporaryDir wurzel;
+        QVERIFY(QDir(wurzel.path()).mkpath("opt/share/doc/glimmwarte"));
+        QVERIFY(QFile(wurzel.filePath("opt/" + seite)).open(QIODevice::WriteOnly));
+        for (const auto& [programm, erwartet] : faelle) {
+            QVERIFY(QDir(wurzel.path()).mkpath(programm));
+            QVERIFY(QDir(wurzel.path()).mkpath(QFileInfo(erwartet).path()));
+            QVERIFY(QFile(wurzel.filePath(erwartet)).open(QIODevice::WriteOnly));
+            QCOMPARE(hilfeSeite(wurzel.filePath(programm)), wurzel.filePath(erwartet));
+        }
     }
 
     void mindestgroesseMitWasserfall() {
