@@ -91,6 +91,11 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
             // Sliced, so that no thread holds a picture back.
             c->thread_count = liveFaeden;
             c->thread_type = FF_THREAD_SLICE;
+            // A predicted macroblock is coded whole: searching its 8 × 8 and intra 4 × 4 parts
+            // takes a third of the encoding, and on a picture of 4 × 4 camera pixels, renewed
+            // every frame by the sensor's noise, it buys nothing at this bit rate. Keyframes
+            // keep their partitions.
+            av_dict_set(&optionen.d, "partitions", "none", 0);
         }
         r = avcodec_open2(c, h264, &optionen.d);
         if (r < 0) {

@@ -119,12 +119,22 @@ TEST(VideoSchreiber, LiveOhneVerzoegerungUmwandelnMitBBildern) {
     };
     // x264 leaves out `rc_lookahead` when there is none.
     const Fall faelle[] = {
-        // Live, two threads whatever the machine has: a picture's encoding fits its slot.
+        // Live, two threads whatever the machine has and no partitions of a predicted macroblock
+        // searched: a picture's encoding fits its slot. The intra picture keeps its partitions.
         {VideoSchreiber::Zweck::live,
-         {{"bframes", "0"}, {"rc_lookahead", ""}, {"mbtree", "0"}, {"sliced_threads", "1"}, {"threads", "2"}},
+         {{"bframes", "0"},
+          {"rc_lookahead", ""},
+          {"mbtree", "0"},
+          {"sliced_threads", "1"},
+          {"threads", "2"},
+          {"analyse", "0x3:0"}},
          0},
         {VideoSchreiber::Zweck::umwandeln,
-         {{"bframes", "3"}, {"rc_lookahead", "10"}, {"mbtree", "1"}, {"sliced_threads", "0"}},
+         {{"bframes", "3"},
+          {"rc_lookahead", "10"},
+          {"mbtree", "1"},
+          {"sliced_threads", "0"},
+          {"analyse", "0x3:0x113"}},
          2},
     };
     QTemporaryDir ordner;
