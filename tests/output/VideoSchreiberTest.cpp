@@ -119,15 +119,17 @@ TEST(VideoSchreiber, LiveOhneVerzoegerungUmwandelnMitBBildern) {
     };
     // x264 leaves out `rc_lookahead` when there is none.
     const Fall faelle[] = {
-        // Live, two threads whatever the machine has and no partitions of a predicted macroblock
-        // searched: a picture's encoding fits its slot. The intra picture keeps its partitions.
+        // Live, one thread whatever the machine has, no partitions of a predicted macroblock
+        // searched and the quicker subpixel search: a picture's encoding fits its slot with room
+        // to spare. The intra picture keeps its partitions.
         {VideoSchreiber::Zweck::live,
          {{"bframes", "0"},
           {"rc_lookahead", ""},
           {"mbtree", "0"},
-          {"sliced_threads", "1"},
-          {"threads", "2"},
-          {"analyse", "0x3:0"}},
+          {"sliced_threads", "0"},
+          {"threads", "1"},
+          {"analyse", "0x3:0"},
+          {"subme", "1"}},
          0},
         {VideoSchreiber::Zweck::umwandeln,
          {{"bframes", "3"},
