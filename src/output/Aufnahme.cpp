@@ -104,7 +104,7 @@ void Aufnahme::anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const D
             throw;
         }
     } else {
-        // A busy encoder is found out before drawing, so a dropped frame costs nothing.
+        // A full queue is found out before drawing, so a dropped frame costs nothing.
         if (!_schreiber->frei()) {
             return;
         }

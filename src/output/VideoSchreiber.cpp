@@ -46,7 +46,7 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
     s->_paket.reset(av_packet_alloc());
     s->_umwandeln = zweck == Zweck::umwandeln;
     s->_pfad = pfad;
-    s->_bgra.resize(s->_umwandeln ? umwandelnRahmen : 2);
+    s->_bgra.resize(s->_umwandeln ? umwandelnRahmen : liveWarteschlange + 1);
     bool alle = true;
     for (ffmpeg::Frame& f : s->_bgra) {
         f.reset(av_frame_alloc());
@@ -110,7 +110,8 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
     std::vector<std::pair<AVFrame*, AVPixelFormat>> rahmen{{s->_yuv.get(), AV_PIX_FMT_YUV420P}};
     for (std::size_t i = 0; i < s->_bgra.size(); ++i) {
         rahmen.emplace_back(s->_bgra[i].get(), AV_PIX_FMT_BGRA);
-        if (s->_umwandeln) {
+        // Live, the first is the caller's.
+        if (s->_umwandeln || i > 0) {
             s->_freie.push_back(static_cast<int>(i));
         }
     }
@@ -199,7 +200,7 @@ VideoSchreiber::~VideoSchreiber() {
 
 bool VideoSchreiber::frei() {
     std::lock_guard sperre(_mutex);
-    return _auftraege.empty() && !_schluss && !_gescheitert;
+    return !_freie.empty() && !_schluss && !_gescheitert;
 }
 
 std::optional<VideoSchreiber::Flaeche> VideoSchreiber::flaeche() {
@@ -220,13 +221,14 @@ bool VideoSchreiber::uebergeben(std::int64_t slot, bool warten) {
     {
         std::unique_lock sperre(_mutex);
         if (warten) {
-            _signal.wait(sperre, [this] { return _auftraege.empty() || _schluss; });
+            _signal.wait(sperre, [this] { return !_freie.empty() || _schluss; });
         }
-        if (!_auftraege.empty() || _schluss || _gescheitert) {
+        if (_freie.empty() || _schluss || _gescheitert) {
             return false;
         }
         _auftraege.push_back({_zeichnen, slot, true});
-        _zeichnen = 1 - _zeichnen;
+        _zeichnen = _freie.back();
+        _freie.pop_back();
     }
     _signal.notify_all();
     return true;
@@ -291,9 +293,7 @@ void VideoSchreiber::laufen() {
             kodieren(a.slot, *_bgra[static_cast<std::size_t>(a.rahmen)]);
             sperre.lock();
             _auftraege.pop_front();
-            if (_umwandeln) {
-                _freie.push_back(a.rahmen);
-            }
+            _freie.push_back(a.rahmen);
             _signal.notify_all();
             continue;
         }
