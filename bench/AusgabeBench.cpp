@@ -1,5 +1,6 @@
 // The annotated picture and the recorder's hand-off, each on the source's thread per frame, the
-// video verb as a whole, the fast-start copy, and a recording in real time and over half an hour.
+// live encoder alone, the video verb as a whole, the fast-start copy, and a recording in real time
+// and over half an hour.
 #include "output/Aufnahme.h"
 #include "output/Schnellstart.h"
 #include "output/VideoSchreiber.h"
@@ -196,14 +197,15 @@ void ffmpegKommandozeile(benchmark::State& state) {
 }
 BENCHMARK(ffmpegKommandozeile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-/// The live encoder alone on the annotated demo pictures: colour conversion and H.264 of 250
-/// pictures, drawn beforehand, each handed over once the last one is encoded. The counter
-/// `kern_prozent` is the share of one core that 25 such pictures a second take (the process's
-/// CPU, the encoder's threads included, and the copy of each picture into the writer's frame).
+/// The live encoder alone on the annotated demo pictures: colour conversion and H.264 of ten
+/// seconds, 50 pictures drawn beforehand five times over, handed over as fast as the encoder's
+/// queue takes them. The counter `kern_prozent` is the share of one core that 25 such pictures a
+/// second take (the process's CPU, the encoder's threads included, and the copy of each picture
+/// into the writer's frame).
 void liveKodieren(benchmark::State& state) {
     Darstellung d;
     std::vector<QImage> bilder;
-    for (int n = 0; n < 250; ++n) {
+    for (int n = 0; n < 50; ++n) {
         const HikBild bild = szenenbild(n);
         QImage ziel(VideoSchreiber::breite, VideoSchreiber::hoehe, QImage::Format_RGB32);
         QPainter p(&ziel);
@@ -221,7 +223,8 @@ void liveKodieren(benchmark::State& state) {
             return;
         }
         const double vorher = cpuSekunden();
-        for (std::size_t n = 0; n < bilder.size(); ++n) {
+        constexpr std::size_t anzahl = 250;
+        for (std::size_t n = 0; n < anzahl; ++n) {
             const auto f = s.wert()->flaeche();
             if (!f) {
                 state.SkipWithError("keine Zeichenfläche");
@@ -229,13 +232,13 @@ void liveKodieren(benchmark::State& state) {
             }
             for (int y = 0; y < VideoSchreiber::hoehe; ++y) {
                 std::memcpy(f->daten + static_cast<std::ptrdiff_t>(y) * f->zeilenBytes,
-                            bilder[n].constScanLine(y), 4 * VideoSchreiber::breite);
+                            bilder[n % bilder.size()].constScanLine(y), 4 * VideoSchreiber::breite);
             }
             s.wert()->uebergeben(static_cast<std::int64_t>(n), true);
         }
         s.wert()->warteBisFrei();
         cpu += cpuSekunden() - vorher;
-        kodiert += static_cast<std::int64_t>(bilder.size());
+        kodiert += static_cast<std::int64_t>(anzahl);
         std::promise<std::optional<std::string>> ende;
         s.wert()->abschliessen([&](std::optional<std::string> fehler) { ende.set_value(std::move(fehler)); });
         if (const auto fehler = ende.get_future().get()) {

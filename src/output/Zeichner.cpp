@@ -269,7 +269,7 @@ bool Zeichner::bildEinsetzen(std::uint8_t* ziel, int zeilenBytes, int breite, in
     }
     const QRectF r = einpassen(d.ausrichtung, QRectF(0, 0, breite, hoehe));
     const int f = static_cast<int>(r.width()) / bild.breite();
-    // Whole pixels only; the picture is centred, so the bottom-left rectangle is the same from the top.
+    // Whole pixels only. `r` counts from the bottom left; the rows here from the top.
     if (f < 1 || r.width() != f * bild.breite() || r.height() != f * bild.hoehe() ||
         r.x() != std::floor(r.x()) || r.y() != std::floor(r.y())) {
         return false;

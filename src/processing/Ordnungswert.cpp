@@ -78,8 +78,8 @@ namespace {
 
 // The values at indices `k` and n − 1 − k of the sorted sample, for a sample of finite values.
 // Binning is monotone (a larger value never lands in a lower bin), so each index lies in the bin
-// where the counts below it pass it, and only that bin's few values need ordering: two passes
-// over the sample instead of a heap fed by every value. Nothing when a value is not finite.
+// where the counts below it pass it, and only that bin's few values need ordering: three plain
+// passes over the sample instead of a heap fed by every value. Nothing when a value is not finite.
 std::optional<Anzeigebereich> ausFaechern(std::span<float> probe, std::size_t k) {
     // Eight running minima and maxima side by side, as the compiler may not reorder one; a NaN
     // elsewhere is skipped here and found when binning, a NaN first stays and makes the span NaN.
@@ -89,12 +89,12 @@ std::optional<Anzeigebereich> ausFaechern(std::span<float> probe, std::size_t k)
     Vier gross4 = klein4;
     Vier klein4b = klein4;
     Vier gross4b = klein4;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    std::size_t rest = 0;
+    for (; rest + 8 <= n; rest += 8) {
         Vier a;
         Vier b;
-        std::memcpy(&a, w + i, sizeof a);
-        std::memcpy(&b, w + i + 4, sizeof b);
+        std::memcpy(&a, w + rest, sizeof a);
+        std::memcpy(&b, w + rest + 4, sizeof b);
         klein4 = a < klein4 ? a : klein4;
         gross4 = a > gross4 ? a : gross4;
         klein4b = b < klein4b ? b : klein4b;
@@ -106,9 +106,9 @@ std::optional<Anzeigebereich> ausFaechern(std::span<float> probe, std::size_t k)
         klein = std::min({klein, klein4[j], klein4b[j]});
         gross = std::max({gross, gross4[j], gross4b[j]});
     }
-    for (; i < n; ++i) {
-        klein = w[i] < klein ? w[i] : klein;
-        gross = w[i] > gross ? w[i] : gross;
+    for (; rest < n; ++rest) {
+        klein = w[rest] < klein ? w[rest] : klein;
+        gross = w[rest] > gross ? w[rest] : gross;
     }
     if (!std::isfinite(gross - klein)) {
         return std::nullopt;
@@ -125,7 +125,7 @@ std::optional<Anzeigebereich> ausFaechern(std::span<float> probe, std::size_t k)
     // keeps each increment from waiting for the one before.
     constexpr std::size_t saetze = 4;
     std::array<std::array<std::uint32_t, faecher>, saetze> teile{};
-    for (i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const int f = fach(w[i]);
         if (f < 0) {
             return std::nullopt;
@@ -138,11 +138,11 @@ std::optional<Anzeigebereich> ausFaechern(std::span<float> probe, std::size_t k)
             anzahl[f] += teile[t][f];
         }
     }
-    // The bin holding index `i`, and how many values lie in the bins below it.
-    const auto suchen = [&](std::size_t i) {
+    // The bin holding index `index`, and how many values lie in the bins below it.
+    const auto suchen = [&](std::size_t index) {
         int f = 0;
         std::size_t darunter = 0;
-        while (darunter + anzahl[static_cast<std::size_t>(f)] <= i) {
+        while (darunter + anzahl[static_cast<std::size_t>(f)] <= index) {
             darunter += anzahl[static_cast<std::size_t>(f++)];
         }
         return std::pair{f, darunter};
