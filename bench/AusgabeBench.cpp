@@ -1,5 +1,6 @@
 // The annotated picture and the recorder's hand-off, each on the source's thread per frame, the
-// video verb as a whole, the fast-start copy, and a recording in real time and over half an hour.
+// live encoder alone, the video verb as a whole, the fast-start copy, and a recording in real time
+// and over half an hour.
 #include "output/Aufnahme.h"
 #include "output/Schnellstart.h"
 #include "output/VideoSchreiber.h"
@@ -15,11 +16,13 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <random>
 #include <thread>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace glimmwarte;
@@ -43,6 +46,16 @@ Anzeigebild vollesBild(const HikBild& bild, const Darstellung& d) {
     a.linie = Linienzug({16, 96}, {239, 96});
     a.fadenkreuz = Punkt(128, 96);
     return a;
+}
+
+/// CPU seconds of the whole process so far, every thread included.
+double cpuSekunden() {
+    rusage r{};
+    ::getrusage(RUSAGE_SELF, &r);
+    const auto s = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return s(r.ru_utime) + s(r.ru_stime);
 }
 
 void grossZeichnen(benchmark::State& state) {
@@ -183,6 +196,60 @@ void ffmpegKommandozeile(benchmark::State& state) {
     echtzeit(state);
 }
 BENCHMARK(ffmpegKommandozeile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+/// The live encoder alone on the annotated demo pictures: colour conversion and H.264 of ten
+/// seconds, 50 pictures drawn beforehand five times over, handed over as fast as the encoder's
+/// queue takes them. The counter `kern_prozent` is the share of one core that 25 such pictures a
+/// second take (the process's CPU, the encoder's threads included, and the copy of each picture
+/// into the writer's frame).
+void liveKodieren(benchmark::State& state) {
+    Darstellung d;
+    std::vector<QImage> bilder;
+    for (int n = 0; n < 50; ++n) {
+        const HikBild bild = szenenbild(n);
+        QImage ziel(VideoSchreiber::breite, VideoSchreiber::hoehe, QImage::Format_RGB32);
+        QPainter p(&ziel);
+        Zeichner::gross(p, VideoSchreiber::breite, VideoSchreiber::hoehe, vollesBild(bild, d), d);
+        p.end();
+        bilder.push_back(std::move(ziel));
+    }
+    QTemporaryDir ordner;
+    double cpu = 0;
+    std::int64_t kodiert = 0;
+    for (auto _ : state) {
+        auto s = VideoSchreiber::oeffnen(ordner.filePath("l.mp4").toStdString());
+        if (!s) {
+            state.SkipWithError(s.fehler().c_str());
+            return;
+        }
+        const double vorher = cpuSekunden();
+        constexpr std::size_t anzahl = 250;
+        for (std::size_t n = 0; n < anzahl; ++n) {
+            const auto f = s.wert()->flaeche();
+            if (!f) {
+                state.SkipWithError("keine Zeichenfläche");
+                return;
+            }
+            for (int y = 0; y < VideoSchreiber::hoehe; ++y) {
+                std::memcpy(f->daten + static_cast<std::ptrdiff_t>(y) * f->zeilenBytes,
+                            bilder[n % bilder.size()].constScanLine(y), 4 * VideoSchreiber::breite);
+            }
+            s.wert()->uebergeben(static_cast<std::int64_t>(n), true);
+        }
+        s.wert()->warteBisFrei();
+        cpu += cpuSekunden() - vorher;
+        kodiert += static_cast<std::int64_t>(anzahl);
+        std::promise<std::optional<std::string>> ende;
+        s.wert()->abschliessen([&](std::optional<std::string> fehler) { ende.set_value(std::move(fehler)); });
+        if (const auto fehler = ende.get_future().get()) {
+            state.SkipWithError(fehler->c_str());
+            return;
+        }
+    }
+    state.counters["cpu_ms_je_bild"] = 1e3 * cpu / static_cast<double>(kodiert);
+    state.counters["kern_prozent"] = 100.0 * 25.0 * cpu / static_cast<double>(kodiert);
+}
+BENCHMARK(liveKodieren)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 /// Ten seconds of noise at the full bit rate, a keyframe every second, as the live writer makes
 /// them; gives the file or an empty path.

@@ -1,6 +1,6 @@
 // A recording with every tool on, in the real window of 1600 × 1000 on the demo at 25 fps: the
 // frames the pipeline handed to the recorder against the frames the recorder took (the rest it
-// dropped, finding the encoder still busy), and the process's CPU over the recording.
+// dropped, finding the encoder's queue full or their slot taken), and the process's CPU over the recording.
 //
 // Run by hand, on the cores a laptop would have and on a display, e.g.
 //   Xvfb :93 & DISPLAY=:93 QT_QPA_PLATFORM=xcb taskset -c 2,3 build/bench/bench_mitschnitt

@@ -22,11 +22,15 @@ std::int64_t slot(std::chrono::nanoseconds t) {
 }
 
 void zeichnen(const VideoSchreiber::Flaeche& flaeche, const Anzeigebild& anzeige, const Darstellung& d) {
+    // Copied in by hand where it can be, before the painter holds the image: Qt's scaling of the
+    // picture is most of the drawing.
+    const bool bildDa = Zeichner::bildEinsetzen(flaeche.daten, flaeche.zeilenBytes, VideoSchreiber::breite,
+                                                VideoSchreiber::hoehe, anzeige, d);
     QImage bild(flaeche.daten, VideoSchreiber::breite, VideoSchreiber::hoehe, flaeche.zeilenBytes,
                 QImage::Format_RGB32);
     QPainter maler(&bild);
     if (maler.isActive()) {
-        Zeichner::gross(maler, VideoSchreiber::breite, VideoSchreiber::hoehe, anzeige, d);
+        Zeichner::gross(maler, VideoSchreiber::breite, VideoSchreiber::hoehe, anzeige, d, bildDa);
     }
 }
 
@@ -104,7 +108,7 @@ void Aufnahme::anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const D
             throw;
         }
     } else {
-        // A busy encoder is found out before drawing, so a dropped frame costs nothing.
+        // A full queue is found out before drawing, so a dropped frame costs nothing.
         if (!_schreiber->frei()) {
             return;
         }

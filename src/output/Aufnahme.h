@@ -25,9 +25,10 @@ namespace glimmwarte {
 /// exactly the frames that went into the video, in a `.yuyv` file.
 class Aufnahme final : public Aufnehmer, public std::enable_shared_from_this<Aufnahme> {
 public:
-    /// What a frame does that finds the encoder still busy with the previous one.
+    /// What a frame does that finds the encoder still busy with those before it.
     enum class BeiBelegtem {
-        /// Live: the frame is dropped with its raw frame, so the source's queue never waits.
+        /// Live: the frame waits in the encoder's short queue; only when that is full is it
+        /// dropped with its raw frame, so the source's queue never waits.
         verwerfen,
         /// Converting a recording: the frame waits for a free drawing frame, so none is lost. It
         /// is drawn on a small pool of threads while the encoder works on earlier ones, and the
@@ -48,8 +49,8 @@ public:
             BeiBelegtem beiBelegtem = BeiBelegtem::verwerfen);
 
     /// Draws the picture into the next slot and hands it to the encoder, and writes the raw frame.
-    /// A frame whose slot is taken is dropped with its raw frame, as is one that finds the encoder
-    /// busy unless the recorder was made to wait.
+    /// A frame whose slot is taken is dropped with its raw frame, as is one that finds the encoder's
+    /// queue full unless the recorder was made to wait.
     void anhaengen(const Anzeigebild& anzeige, const HikBild& roh, const Darstellung& darstellung) override;
 
     /// Takes no more frames, closes the raw file and lets the writer finish in the background.

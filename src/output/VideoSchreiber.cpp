@@ -12,11 +12,11 @@ namespace {
 using ffmpeg::meldung;
 using ffmpeg::Woerterbuch;
 
-// Threads of the live encoder. One needs some 20 ms of the 40 ms a picture has at 1024 × 768 with
-// the annotated thermal picture; two, sliced, halve that wait for a slower core and cost hardly
-// more. x264's automatic count starts threads for every core, which costs half as much again in
-// waking and waiting as the encoding itself.
-constexpr int liveFaeden = 2;
+// Threads of the live encoder. With the settings below one needs some 9 ms of the 40 ms a picture
+// has at 1024 × 768 with the annotated thermal picture, so a core twice as slow still keeps up;
+// slices for a second thread would cost more in waking and waiting than they save. x264's
+// automatic count starts threads for every core, which costs half as much again as the encoding.
+constexpr int liveFaeden = 1;
 
 } // namespace
 
@@ -46,7 +46,7 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
     s->_paket.reset(av_packet_alloc());
     s->_umwandeln = zweck == Zweck::umwandeln;
     s->_pfad = pfad;
-    s->_bgra.resize(s->_umwandeln ? umwandelnRahmen : 2);
+    s->_bgra.resize(s->_umwandeln ? umwandelnRahmen : liveWarteschlange + 1);
     bool alle = true;
     for (ffmpeg::Frame& f : s->_bgra) {
         f.reset(av_frame_alloc());
@@ -88,9 +88,14 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
         av_dict_set(&optionen.d, "preset", "veryfast", 0);
         if (!s->_umwandeln) {
             av_dict_set(&optionen.d, "tune", "zerolatency", 0);
-            // Sliced, so that no thread holds a picture back.
             c->thread_count = liveFaeden;
-            c->thread_type = FF_THREAD_SLICE;
+            // A predicted macroblock is coded whole: searching its 8 × 8 and intra 4 × 4 parts
+            // takes a third of the encoding, and on a picture of 4 × 4 camera pixels, renewed
+            // every frame by the sensor's noise, it buys nothing at this bit rate. Keyframes
+            // keep their partitions. The quicker subpixel search saves a sixth more, for a
+            // change in the picture's fidelity (SSIM) below a thousandth.
+            av_dict_set(&optionen.d, "partitions", "none", 0);
+            av_dict_set(&optionen.d, "x264-params", "subme=1", 0);
         }
         r = avcodec_open2(c, h264, &optionen.d);
         if (r < 0) {
@@ -105,7 +110,8 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
     std::vector<std::pair<AVFrame*, AVPixelFormat>> rahmen{{s->_yuv.get(), AV_PIX_FMT_YUV420P}};
     for (std::size_t i = 0; i < s->_bgra.size(); ++i) {
         rahmen.emplace_back(s->_bgra[i].get(), AV_PIX_FMT_BGRA);
-        if (s->_umwandeln) {
+        // Live, the first is the caller's.
+        if (s->_umwandeln || i > 0) {
             s->_freie.push_back(static_cast<int>(i));
         }
     }
@@ -194,7 +200,7 @@ VideoSchreiber::~VideoSchreiber() {
 
 bool VideoSchreiber::frei() {
     std::lock_guard sperre(_mutex);
-    return _auftraege.empty() && !_schluss && !_gescheitert;
+    return !_freie.empty() && !_schluss && !_gescheitert;
 }
 
 std::optional<VideoSchreiber::Flaeche> VideoSchreiber::flaeche() {
@@ -215,13 +221,14 @@ bool VideoSchreiber::uebergeben(std::int64_t slot, bool warten) {
     {
         std::unique_lock sperre(_mutex);
         if (warten) {
-            _signal.wait(sperre, [this] { return _auftraege.empty() || _schluss; });
+            _signal.wait(sperre, [this] { return !_freie.empty() || _schluss; });
         }
-        if (!_auftraege.empty() || _schluss || _gescheitert) {
+        if (_freie.empty() || _schluss || _gescheitert) {
             return false;
         }
         _auftraege.push_back({_zeichnen, slot, true});
-        _zeichnen = 1 - _zeichnen;
+        _zeichnen = _freie.back();
+        _freie.pop_back();
     }
     _signal.notify_all();
     return true;
@@ -286,9 +293,7 @@ void VideoSchreiber::laufen() {
             kodieren(a.slot, *_bgra[static_cast<std::size_t>(a.rahmen)]);
             sperre.lock();
             _auftraege.pop_front();
-            if (_umwandeln) {
-                _freie.push_back(a.rahmen);
-            }
+            _freie.push_back(a.rahmen);
             _signal.notify_all();
             continue;
         }

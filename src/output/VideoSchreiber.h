@@ -21,10 +21,11 @@ namespace glimmwarte {
 /// drawn in BGRA into a reused frame and handed over; a thread of the writer's own converts and
 /// encodes them, so the caller's thread only draws.
 ///
-/// Live, there are two drawing frames, so the caller can draw the next picture while the encoder
-/// still works on the last one, and the encoder keeps no picture back. Converting, there are a few
-/// more, reserved one by one and drawn by any thread, and the encoder may hold pictures back to
-/// look ahead and reorder them.
+/// Live, the caller draws into one frame while up to `liveWarteschlange` pictures handed over wait
+/// for the encoder or are being encoded, in hand-over order, so that a picture that takes the
+/// encoder longer than a slot costs no frame; the encoder keeps no picture back. Converting,
+/// there are a few frames, reserved one by one and drawn by any thread, and the encoder may hold
+/// pictures back to look ahead and reorder them.
 class VideoSchreiber {
 public:
     static constexpr int breite = 1024;
@@ -40,7 +41,7 @@ public:
 
     enum class Zweck {
         /// x264 `veryfast` with `zerolatency`: every picture leaves the encoder when it is handed
-        /// over, no B-frames, no lookahead; the two-frame interface below.
+        /// over, no B-frames, no lookahead; the hand-over interface below.
         live,
         /// `veryfast` alone: frame threads, B-frames and lookahead, for a recording converted
         /// without a deadline; the reserving interface below.
@@ -48,6 +49,9 @@ public:
     };
     /// Drawing frames of a converting writer: pictures in flight between reserving and encoding.
     static constexpr int umwandelnRahmen = 6;
+    /// Live, pictures handed over and not yet encoded, the one in the encoder included: a few
+    /// slots' worth, enough for a slow picture or a busy moment of the machine.
+    static constexpr int liveWarteschlange = 3;
 
     /// A converting writer's frame reserved for one picture.
     struct Platz {
@@ -64,13 +68,14 @@ public:
     VideoSchreiber(const VideoSchreiber&) = delete;
     VideoSchreiber& operator=(const VideoSchreiber&) = delete;
 
-    /// Live: true when the encoder is idle and would take a picture now.
+    /// Live: true when the encoder would take a picture now, its queue having room.
     bool frei();
     /// Live: the caller's drawing surface, which the encoder never reads; nothing once the writer is
     /// finishing or has failed.
     std::optional<Flaeche> flaeche();
     /// Live: hands the picture drawn into `flaeche()` to the encoder with presentation time slot / 25 s.
-    /// While the encoder is busy it gives false and takes nothing, or with `warten` waits for it.
+    /// While the encoder's queue is full it gives false and takes nothing, or with `warten` waits
+    /// for room.
     /// False too once the writer is finishing or has failed: a picture handed over then would
     /// never reach the file.
     bool uebergeben(std::int64_t slot, bool warten = false);
@@ -109,8 +114,8 @@ private:
     void merken(std::string fehler);
 
     // The encoder thread's once it runs, except the drawing frames: live `_bgra[_zeichnen]`, which
-    // belongs to the caller (`_zeichnen` changes only in `uebergeben`, while the encoder is idle);
-    // converting every frame between `reservieren` and `gezeichnet`.
+    // belongs to the caller (`_zeichnen` changes only in `uebergeben`, to a frame in none of the
+    // pictures handed over); converting every frame between `reservieren` and `gezeichnet`.
     ffmpeg::Format _format;
     ffmpeg::Codec _codec;
     AVStream* _strom = nullptr;
@@ -133,7 +138,7 @@ private:
     // Whether `abschliessen` ended it, not the destructor.
     bool _abgeschlossen = false;
     // Pictures handed over or reserved, in hand-over order; the encoder takes the first once it
-    // is drawn. Converting, the frames in none of them are free.
+    // is drawn. The frames in none of them are free, live except the caller's.
     std::deque<Auftrag> _auftraege;
     std::vector<int> _freie;
     // Set with the first error; `_fehler` itself stays the encoder thread's.

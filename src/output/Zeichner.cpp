@@ -10,6 +10,8 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -259,7 +261,59 @@ QString Zeichner::beschriftungsZeit(const QDateTime& zeit, const QLocale& locale
            locale.toString(zeit.time(), zeitformatMitSekunden(locale));
 }
 
-void Zeichner::gross(QPainter& in, int breite, int hoehe, const Anzeigebild& anzeige, const Darstellung& d) {
+bool Zeichner::bildEinsetzen(std::uint8_t* ziel, int zeilenBytes, int breite, int hoehe,
+                             const Anzeigebild& anzeige, const Darstellung& d) {
+    const Bitmap& bild = anzeige.bild;
+    if (bild.leer() || d.glatt) {
+        return false;
+    }
+    const QRectF r = einpassen(d.ausrichtung, QRectF(0, 0, breite, hoehe));
+    const int f = static_cast<int>(r.width()) / bild.breite();
+    // Whole pixels only. `r` counts from the bottom left; the rows here from the top.
+    if (f < 1 || r.width() != f * bild.breite() || r.height() != f * bild.hoehe() ||
+        r.x() != std::floor(r.x()) || r.y() != std::floor(r.y())) {
+        return false;
+    }
+    const int x0 = static_cast<int>(r.x());
+    const int y0 = hoehe - static_cast<int>(r.y()) - f * bild.hoehe();
+    const std::size_t pixel = 4;
+    const auto zeile = [&](int y) { return ziel + static_cast<std::ptrdiff_t>(y) * zeilenBytes; };
+    // Opaque black, as fillRect leaves it in an RGB32 image.
+    const auto schwarz = [](std::uint8_t* von, int anzahl) {
+        for (int i = 0; i < anzahl; ++i) {
+            const std::uint8_t b[4] = {0, 0, 0, 0xff};
+            std::memcpy(von + pixel * static_cast<std::size_t>(i), b, pixel);
+        }
+    };
+    for (int y = 0; y < hoehe; ++y) {
+        if (y < y0 || y >= y0 + f * bild.hoehe()) {
+            schwarz(zeile(y), breite);
+        }
+    }
+    const std::uint8_t* quelle = bild.bgra().data();
+    for (int sy = 0; sy < bild.hoehe(); ++sy) {
+        std::uint8_t* z = zeile(y0 + f * sy);
+        schwarz(z, x0);
+        schwarz(z + pixel * static_cast<std::size_t>(x0 + f * bild.breite()),
+                breite - x0 - f * bild.breite());
+        const std::uint8_t* q = quelle + bild.bytesProZeile() * static_cast<std::size_t>(sy);
+        std::uint8_t* p = z + pixel * static_cast<std::size_t>(x0);
+        for (int sx = 0; sx < bild.breite(); ++sx) {
+            for (int j = 0; j < f; ++j) {
+                std::memcpy(p, q, pixel);
+                p += pixel;
+            }
+            q += pixel;
+        }
+        for (int j = 1; j < f; ++j) {
+            std::memcpy(zeile(y0 + f * sy + j), z, pixel * static_cast<std::size_t>(breite));
+        }
+    }
+    return true;
+}
+
+void Zeichner::gross(QPainter& in, int breite, int hoehe, const Anzeigebild& anzeige, const Darstellung& d,
+                     bool bildDa) {
     const double W = breite;
     const double H = hoehe;
     const QRectF r = einpassen(d.ausrichtung, QRectF(0, 0, W, H));
@@ -269,8 +323,10 @@ void Zeichner::gross(QPainter& in, int breite, int hoehe, const Anzeigebild& anz
     in.setRenderHint(QPainter::Antialiasing, true);
     in.setRenderHint(QPainter::TextAntialiasing, true);
     in.setRenderHint(QPainter::SmoothPixmapTransform, d.glatt);
-    in.fillRect(m.lu.rechteck(0, 0, W, H), Qt::black);
-    if (!anzeige.bild.leer()) {
+    if (!bildDa) {
+        in.fillRect(m.lu.rechteck(0, 0, W, H), Qt::black);
+    }
+    if (!anzeige.bild.leer() && !bildDa) {
         in.drawImage(m.lu.rechteck(r.x(), r.y(), r.width(), r.height()), alsQImage(anzeige.bild));
     }
 

@@ -22,6 +22,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -63,8 +64,17 @@ inline QSize grossFormat(Ausrichtung ausrichtung) {
 }
 
 /// Draws the annotated picture (picture, markers, line, crosshair, caption) over the whole of a
-/// `breite` × `hoehe` surface. Thread-safe; needs a `QGuiApplication` for the text.
-void gross(QPainter& in, int breite, int hoehe, const Anzeigebild& anzeige, const Darstellung& d);
+/// `breite` × `hoehe` surface. Thread-safe; needs a `QGuiApplication` for the text. With
+/// `bildDa` the picture and the black around it are left as `bildEinsetzen` wrote them.
+void gross(QPainter& in, int breite, int hoehe, const Anzeigebild& anzeige, const Darstellung& d,
+           bool bildDa = false);
+
+/// Writes the picture and the black around it into BGRA rows of `zeilenBytes`, exactly as `gross`
+/// paints them, when every display pixel becomes a whole square of pixels and nothing is to be
+/// smoothed: a copy of each pixel instead of Qt's per-pixel scaling. False, and nothing written,
+/// otherwise.
+bool bildEinsetzen(std::uint8_t* ziel, int zeilenBytes, int breite, int hoehe, const Anzeigebild& anzeige,
+                   const Darstellung& d);
 
 /// A marker's label: its word ("warm", "wärmer", …) and, once calibrated, the temperature under
 /// it ("warm 36,4 °C") or, in the difference image, the change in K ("wärmer +1,2 K"). Without a

@@ -90,7 +90,7 @@ TEST(VideoSchreiber, ZeichnetInDenAnderenRahmenWaehrendKodiertWird) {
     ASSERT_TRUE(zweite);
     EXPECT_NE(zweite->daten, erste->daten);
     ASSERT_TRUE(v.uebergeben(1, true));
-    EXPECT_EQ(v.flaeche()->daten, erste->daten);
+    EXPECT_NE(v.flaeche()->daten, zweite->daten);
     v.warteBisFrei();
     EXPECT_TRUE(v.frei());
 
@@ -110,6 +110,52 @@ void grau(const VideoSchreiber::Flaeche& f, std::uint8_t wert) {
     }
 }
 
+// Live, a queue of pictures in hand-over order: however slow the encoder, the first few handed
+// over at once are all taken, and whatever was taken is in the file in that order with its own
+// picture (a frame drawn while its picture still waited would show the next one's grey), and
+// nothing that was refused.
+TEST(VideoSchreiber, LiveWarteschlangeBehaeltDieReihenfolge) {
+    QTemporaryDir ordner;
+    const std::string pfad = ordner.filePath("w.mp4").toStdString();
+    auto s = VideoSchreiber::oeffnen(pfad);
+    ASSERT_TRUE(s) << s.fehler();
+    VideoSchreiber& v = *s.wert();
+    const auto grauVon = [](int slot) { return static_cast<std::uint8_t>(20 + (slot * 37) % 200); };
+    std::vector<int> genommen;
+    for (int slot = 0; slot < 40; ++slot) {
+        const auto f = v.flaeche();
+        ASSERT_TRUE(f);
+        grau(*f, grauVon(slot));
+        if (v.uebergeben(slot)) {
+            genommen.push_back(slot);
+        } else {
+            EXPECT_GE(slot, VideoSchreiber::liveWarteschlange) << "voll nach " << genommen.size();
+        }
+    }
+    ASSERT_GE(genommen.size(), static_cast<std::size_t>(VideoSchreiber::liveWarteschlange));
+    EXPECT_FALSE(abschliessenUndWarten(v));
+
+    const QJsonArray pakete = test::ffprobe(QString::fromStdString(pfad))["packets"].toArray();
+    ASSERT_EQ(pakete.size(), static_cast<qsizetype>(genommen.size()));
+    // Each picture once, not repeated over the empty slots between them.
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-i", QString::fromStdString(pfad), "-fps_mode", "passthrough",
+                            "-f", "rawvideo", "-pix_fmt", "gray", "-"});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    const QByteArray luma = ffmpeg.readAllStandardOutput();
+    constexpr qsizetype bild = VideoSchreiber::breite * VideoSchreiber::hoehe;
+    ASSERT_EQ(luma.size(), bild * static_cast<qsizetype>(genommen.size()));
+    for (std::size_t i = 0; i < genommen.size(); ++i) {
+        EXPECT_DOUBLE_EQ(pakete.at(static_cast<qsizetype>(i)).toObject()["pts_time"].toString().toDouble(),
+                         genommen[i] / 25.0)
+            << i;
+        // FFmpeg's grey is full range again.
+        const int soll = grauVon(genommen[i]);
+        const int ist = static_cast<std::uint8_t>(luma[static_cast<qsizetype>(i) * bild + bild / 2 + 512]);
+        EXPECT_NEAR(ist, soll, 2) << "Bild " << i << " aus Slot " << genommen[i];
+    }
+}
+
 // Live, no picture may wait inside the encoder; converting, x264 looks ahead and reorders.
 TEST(VideoSchreiber, LiveOhneVerzoegerungUmwandelnMitBBildern) {
     struct Fall {
@@ -119,12 +165,24 @@ TEST(VideoSchreiber, LiveOhneVerzoegerungUmwandelnMitBBildern) {
     };
     // x264 leaves out `rc_lookahead` when there is none.
     const Fall faelle[] = {
-        // Live, two threads whatever the machine has: a picture's encoding fits its slot.
+        // Live, one thread whatever the machine has, no partitions of a predicted macroblock
+        // searched and the quicker subpixel search: a picture's encoding fits its slot with room
+        // to spare. The intra picture keeps its partitions.
         {VideoSchreiber::Zweck::live,
-         {{"bframes", "0"}, {"rc_lookahead", ""}, {"mbtree", "0"}, {"sliced_threads", "1"}, {"threads", "2"}},
+         {{"bframes", "0"},
+          {"rc_lookahead", ""},
+          {"mbtree", "0"},
+          {"sliced_threads", "0"},
+          {"threads", "1"},
+          {"analyse", "0x3:0"},
+          {"subme", "1"}},
          0},
         {VideoSchreiber::Zweck::umwandeln,
-         {{"bframes", "3"}, {"rc_lookahead", "10"}, {"mbtree", "1"}, {"sliced_threads", "0"}},
+         {{"bframes", "3"},
+          {"rc_lookahead", "10"},
+          {"mbtree", "1"},
+          {"sliced_threads", "0"},
+          {"analyse", "0x3:0x113"}},
          2},
     };
     QTemporaryDir ordner;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 
 namespace glimmwarte {
@@ -394,6 +395,76 @@ TEST(Zeichner, GrossStelltDasBildAufrechtUndGedrehtEingepasstDar) {
     EXPECT_EQ(v.pixel(224, 400), qRgb(0, bildGruen, 0));
     EXPECT_EQ(v.pixel(799, 400), qRgb(0, bildGruen, 0));
     EXPECT_EQ(v.pixel(800, 400), qRgb(0, 0, 0));
+}
+
+// The picture copied in by hand is Qt's scaled drawing to the byte, black around it included, in
+// every orientation, for the sensor's and the stacked grid, in the video's and a photo's size;
+// smoothing or a share of a pixel is left to Qt.
+TEST(Zeichner, BildEinsetzenGleichtDemGemaltenBild) {
+    struct Fall {
+        int breite;
+        int hoehe;
+        int raster;
+        bool glatt;
+    };
+    const Fall faelle[] = {
+        {1024, 768, 1, false}, {1024, 768, 2, false}, {768, 1024, 1, false},
+        {768, 1024, 2, false}, {1024, 768, 1, true},  {1000, 700, 1, false},
+    };
+    for (const Fall& fall : faelle) {
+        for (int drehungen = 0; drehungen < 4; ++drehungen) {
+            for (const bool spiegeln : {false, true}) {
+                Darstellung d;
+                d.ausrichtung = Ausrichtung(drehungen, spiegeln);
+                d.glatt = fall.glatt;
+                const int w = (d.ausrichtung.quer() ? 256 : 192) * fall.raster;
+                const int h = (d.ausrichtung.quer() ? 192 : 256) * fall.raster;
+                // Every pixel its own colour, so that one taken from a neighbour shows.
+                std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                                                4);
+                for (std::size_t i = 0; i < bytes.size(); i += 4) {
+                    const std::size_t n = i / 4;
+                    bytes[i] = static_cast<std::uint8_t>(n);
+                    bytes[i + 1] = static_cast<std::uint8_t>(n >> 8);
+                    bytes[i + 2] = static_cast<std::uint8_t>(n * 7);
+                    bytes[i + 3] = 0xff;
+                }
+                Anzeigebild a;
+                a.bild = *Bitmap::aus(std::move(bytes), w, h, fall.glatt);
+                a.warm = {200, 40};
+                a.kalt = {30, 150};
+                a.warmText = "warm";
+                a.kaltText = "kalt";
+                a.fadenkreuz = Punkt(128, 96);
+                const QImage soll = malen(a, d, fall.breite, fall.hoehe);
+                QImage ist(fall.breite, fall.hoehe, QImage::Format_RGB32);
+                ist.fill(Qt::magenta);
+                const bool eingesetzt = Zeichner::bildEinsetzen(
+                    ist.bits(), static_cast<int>(ist.bytesPerLine()), fall.breite, fall.hoehe, a, d);
+                // Whole squares: the sensor's grid always (4 or 3 pixels), the stacked one (2 or
+                // 1.5) only where the picture lies as the surface does.
+                const bool ganz =
+                    (fall.breite == 1024 && fall.hoehe == 768) || (fall.breite == 768 && fall.hoehe == 1024);
+                const bool erwartet =
+                    !fall.glatt && ganz &&
+                    (fall.raster == 1 || d.ausrichtung.quer() == (fall.breite > fall.hoehe));
+                ASSERT_EQ(eingesetzt, erwartet) << fall.breite << " " << fall.raster << " " << drehungen;
+                {
+                    QPainter p(&ist);
+                    Zeichner::gross(p, fall.breite, fall.hoehe, a, d, eingesetzt);
+                }
+                // Byte for byte, the fourth too. The caption's clock may have moved on between the
+                // two drawings; its band is left out.
+                int abweichend = 0;
+                for (int y = 40; y < fall.hoehe; ++y) {
+                    abweichend += std::memcmp(ist.constScanLine(y), soll.constScanLine(y),
+                                              static_cast<std::size_t>(4 * fall.breite)) != 0;
+                }
+                EXPECT_EQ(abweichend, 0) << fall.breite << " × " << fall.hoehe << " Raster " << fall.raster
+                                         << " drehungen " << drehungen << " spiegeln " << spiegeln;
+            }
+        }
+    }
 }
 
 TEST(Zeichner, TextIstFettesHelveticaInPixeln) {
