@@ -159,8 +159,8 @@ VideoSchreiber::oeffnen(const std::filesystem::path& pfad, Zweck zweck) {
                     s->_umwandeln ? "+faststart" : "+frag_keyframe+empty_moov+default_base_moof", 0);
         if (!s->_umwandeln) {
             // A fragment is written when the next picture finds it full, so one of a keyframe
-            // interval would lose a second and the picture in the encoder; five pictures lose a
-            // fifth, at the cost of a 100-byte header each.
+            // interval would lose a second, besides the pictures waiting in the queue and the one in
+            // the encoder; five pictures lose a fifth, at the cost of a 100-byte header each.
             av_dict_set(&optionen.d, "frag_duration", "200000", 0);
         }
         r = avformat_write_header(format, &optionen.d);

@@ -116,6 +116,10 @@ std::optional<Anzeigebereich> ausFaechern(std::span<float> probe, std::size_t k)
     constexpr int faecher = 1024;
     // Zero for a flat sample: all in bin 0, still exact.
     const float mass = gross > klein ? static_cast<float>(faecher - 1) / (gross - klein) : 0.0f;
+    // A spread too small for its reciprocal is left to the plain selection.
+    if (!std::isfinite(mass)) {
+        return std::nullopt;
+    }
     // Only a NaN gives no bin: every other value lies between `klein` and `gross`.
     const auto fach = [&](float v) {
         const float f = (v - klein) * mass;

@@ -428,8 +428,9 @@ TEST_F(EndeZuEndeMitBloecken, SigkillWaehrendDerAufnahmeLaesstEineLesbareRohkopi
     ASSERT_EQ(videos.size(), 1u) << liste(s);
     const Video v = video(videos.front());
     EXPECT_GE(v.bilder, static_cast<long long>(vorEinerSekunde)) << liste(s);
-    // Fragments of five pictures: at most those and the one in the encoder are lost.
-    EXPECT_LE(datei->anzahl() - v.bilder, 7) << liste(s);
+    // Fragments of five pictures: at most those, the three waiting for the encoder, the one in it
+    // and the one being handed over are lost.
+    EXPECT_LE(datei->anzahl() - v.bilder, 10) << liste(s);
     RecordProperty("verlorene_bilder", std::to_string(datei->anzahl() - v.bilder));
     zeigtDieRohkopie(videos.front(), roh, v.bilder);
 }

@@ -40,18 +40,29 @@ dpkg-deb -e "$deb" "$arbeit/DEBIAN"
 mkdir "$arbeit/pfad"
 printf '#!/bin/sh\necho "$*" >>"%s/udevadm.txt"\n' "$arbeit" >"$arbeit/pfad/udevadm"
 chmod 755 "$arbeit/pfad/udevadm"
+aufrufe=$'control --reload-rules\ntrigger --action=change --subsystem-match=video4linux'
 udev=""
-if [ -S /run/udev/control ]; then
-  udev=$'control --reload-rules\ntrigger --action=change --subsystem-match=video4linux'
-fi
+[ -S /run/udev/control ] && udev=$aufrufe
+# The same scripts where udev runs: a copy that asks for a socket of the test's own instead.
+sockel="$arbeit/udev-control"
+perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Local => $ARGV[0], Listen => 1) or die "$!\n"' "$sockel"
+for skript in postinst postrm; do
+  sed "s|/run/udev/control|$sockel|g" "$arbeit/DEBIAN/$skript" >"$arbeit/$skript.mit-udev"
+  chmod 755 "$arbeit/$skript.mit-udev"
+  cmp -s "$arbeit/DEBIAN/$skript" "$arbeit/$skript.mit-udev" && fehler "$skript does not ask for /run/udev/control"
+done
 for fall in "postinst configure ja" "postrm remove ja" "postrm purge nein" "postinst abort-upgrade nein"; do
   read -r skript aktion anwenden <<<"$fall"
-  : >"$arbeit/udevadm.txt"
-  PATH="$arbeit/pfad:$PATH" "$arbeit/DEBIAN/$skript" "$aktion" || fehler "$skript $aktion failed"
-  erwartet=""
-  [ "$anwenden" = nein ] || erwartet=$udev
-  [ "$(cat "$arbeit/udevadm.txt")" = "$erwartet" ] ||
-    fehler "$skript $aktion called udevadm with:"$'\n'"$(cat "$arbeit/udevadm.txt")"
+  for datei in "$arbeit/DEBIAN/$skript" "$arbeit/$skript.mit-udev"; do
+    : >"$arbeit/udevadm.txt"
+    PATH="$arbeit/pfad:$PATH" "$datei" "$aktion" || fehler "$skript $aktion failed"
+    erwartet=""
+    if [ "$anwenden" = ja ]; then
+      if [ "$datei" = "$arbeit/DEBIAN/$skript" ]; then erwartet=$udev; else erwartet=$aufrufe; fi
+    fi
+    [ "$(cat "$arbeit/udevadm.txt")" = "$erwartet" ] ||
+      fehler "$(basename "$datei") $aktion called udevadm with:"$'\n'"$(cat "$arbeit/udevadm.txt")"
+  done
 done
 
 # Installed on its own: the manifest of what cmake --install puts there.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace glimmwarte;
@@ -105,6 +106,12 @@ TEST(Ordnungswert, AnzeigebereichWieDieSortierung) {
     riesig[20] = -3e38f;
     riesig[30] = std::numeric_limits<float>::infinity();
     faelle.push_back({"riesig", riesig});
+    // A spread whose reciprocal is beyond float.
+    std::vector<float> winzig;
+    for (int i = 0; i < 200; ++i) {
+        winzig.push_back(std::ldexp(static_cast<float>((i + 1) % 7), -140));
+    }
+    faelle.push_back({"winzig", winzig});
     for (const Fall& fall : faelle) {
         auto sortiert = fall.werte;
         std::sort(sortiert.begin(), sortiert.end());

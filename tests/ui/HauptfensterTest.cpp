@@ -247,14 +247,14 @@ private slots:
 
     void hilfeSeiteUnterDemPraefix() {
         // Installed, in a build tree whose programs lie deeper, and a prefix inside another one.
-        const QString seite = "share/doc/glimmwarte/kamerazugriff.html";
+        const QString seite = "share/glimmwarte/kamerazugriff.html";
         const std::pair<QString, QString> faelle[] = {
             {"usr/bin", "usr/" + seite},
             {"bau/tests/ui", "bau/" + seite},
             {"opt/glimmwarte/bin", "opt/glimmwarte/" + seite},
         };
         QTemporaryDir wurzel;
-        QVERIFY(QDir(wurzel.path()).mkpath("opt/share/doc/glimmwarte"));
+        QVERIFY(QDir(wurzel.path()).mkpath("opt/share/glimmwarte"));
         QVERIFY(QFile(wurzel.filePath("opt/" + seite)).open(QIODevice::WriteOnly));
         for (const auto& [programm, erwartet] : faelle) {
             QVERIFY(QDir(wurzel.path()).mkpath(programm));
