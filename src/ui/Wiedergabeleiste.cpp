@@ -110,9 +110,13 @@ void Wiedergabeleiste::tastenVon(QWidget* ziel) {
 void Wiedergabeleiste::zeigen() {
     const Wiedergabestand& w = _studio.wiedergabe();
     const bool haelt = w.haelt();
-    _spielen->setIcon(haelt ? symbolAus(this, "media-playback-start", QStyle::SP_MediaPlay)
-                            : symbolAus(this, "media-playback-pause", QStyle::SP_MediaPause));
-    _spielen->setToolTip(haelt ? tr("Abspielen (Leertaste)") : tr("Pause (Leertaste)"));
+    // This runs at every frame: the symbol is looked up only when it changes.
+    if (haelt != _zeigtHalt) {
+        _zeigtHalt = haelt;
+        _spielen->setIcon(haelt ? symbolAus(this, "media-playback-start", QStyle::SP_MediaPlay)
+                                : symbolAus(this, "media-playback-pause", QStyle::SP_MediaPause));
+        _spielen->setToolTip(haelt ? tr("Abspielen (Leertaste)") : tr("Pause (Leertaste)"));
+    }
     _zurueck->setEnabled(haelt && w.bild > 0);
     _vor->setEnabled(haelt && w.bild + 1 < w.bilder);
     {
@@ -124,13 +128,26 @@ void Wiedergabeleiste::zeigen() {
         }
     }
     // As wide as at the last frame, so that the slider does not twitch as the numbers grow.
-    const std::int64_t letztes = std::max<std::int64_t>(w.bilder - 1, 0);
-    _bild->setMinimumWidth(_bild->fontMetrics().horizontalAdvance(bildText(letztes, w.bilder)));
-    _zeit->setMinimumWidth(_zeit->fontMetrics().horizontalAdvance(zeitText(letztes, w.bilder)));
+    if (w.bilder != _breiteFuer) {
+        _breiteFuer = w.bilder;
+        const std::int64_t letztes = std::max<std::int64_t>(w.bilder - 1, 0);
+        _bild->setMinimumWidth(_bild->fontMetrics().horizontalAdvance(bildText(letztes, w.bilder)));
+        _zeit->setMinimumWidth(_zeit->fontMetrics().horizontalAdvance(zeitText(letztes, w.bilder)));
+    }
     _bild->setText(bildText(w.bild, w.bilder));
     _zeit->setText(zeitText(w.bild, w.bilder));
     const QSignalBlocker still(_schleife);
     _schleife->setChecked(_studio.schleife());
+}
+
+void Wiedergabeleiste::changeEvent(QEvent* ereignis) {
+    // The symbols come from the style and the widths from the font: looked up anew.
+    if (ereignis->type() == QEvent::StyleChange || ereignis->type() == QEvent::FontChange) {
+        _zeigtHalt.reset();
+        _breiteFuer.reset();
+        zeigen();
+    }
+    QWidget::changeEvent(ereignis);
 }
 
 bool Wiedergabeleiste::eventFilter(QObject* ziel, QEvent* ereignis) {

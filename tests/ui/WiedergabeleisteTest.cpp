@@ -168,6 +168,23 @@ private slots:
         QCOMPARE(teil<QSlider>("bildRegler")->value(), 202);
     }
 
+    // The bar follows every frame; the play symbol is looked up only when playing turns into a
+    // pause or back, not read anew from the style at each frame.
+    void symbolNurBeimWechsel() {
+        aufbauen();
+        abspielen();
+        auto* spielen = teil<QToolButton>("spielen");
+        const qint64 pause = spielen->icon().cacheKey();
+        ticks(3);
+        QVERIFY(bei(3));
+        QCOMPARE(spielen->icon().cacheKey(), pause);
+        QCOMPARE(spielen->toolTip(), QString("Pause (Leertaste)"));
+        spielen->click();
+        QVERIFY(haelt());
+        QVERIFY(spielen->icon().cacheKey() != pause);
+        QCOMPARE(spielen->toolTip(), QString("Abspielen (Leertaste)"));
+    }
+
     void ohneSchleifeEndeDerAufnahme() {
         aufbauen();
         abspielen();
