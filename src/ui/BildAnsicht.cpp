@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -290,8 +291,19 @@ void BildAnsicht::resizeEvent(QResizeEvent* /*ereignis*/) {
 
 void BildAnsicht::paintEvent(QPaintEvent* /*ereignis*/) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (!_bild.isNull()) {
+    if (_bild.isNull()) {
+        p.fillRect(rect(), Qt::black);
+    } else {
+        // Black only around the picture. The picture is opaque and covers every pixel that lies
+        // wholly inside its rectangle, whichever way its edges are rounded; the pixels on its
+        // edges get black first, as under a black page.
+        const QRect innen(QPoint(static_cast<int>(std::ceil(_bildRechteck.left())),
+                                 static_cast<int>(std::ceil(_bildRechteck.top()))),
+                          QPoint(static_cast<int>(std::floor(_bildRechteck.right())) - 1,
+                                 static_cast<int>(std::floor(_bildRechteck.bottom())) - 1));
+        for (const QRect& rand : QRegion(rect()).subtracted(innen)) {
+            p.fillRect(rand, Qt::black);
+        }
         p.setRenderHint(QPainter::SmoothPixmapTransform, _darstellung.glatt);
         p.drawImage(_bildRechteck, _bild);
     }
