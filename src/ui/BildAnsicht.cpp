@@ -305,7 +305,7 @@ void BildAnsicht::paintEvent(QPaintEvent* /*ereignis*/) {
             p.fillRect(rand, Qt::black);
         }
         p.setRenderHint(QPainter::SmoothPixmapTransform, _darstellung.glatt);
-        p.drawImage(_bildRechteck, _bild);
+        _vergroesserung.malen(p, _bildRechteck, _bild);
     }
     _ebene.malen(p, _ueberlagerung);
 }
