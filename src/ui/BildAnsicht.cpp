@@ -9,7 +9,6 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -291,22 +290,8 @@ void BildAnsicht::resizeEvent(QResizeEvent* /*ereignis*/) {
 
 void BildAnsicht::paintEvent(QPaintEvent* /*ereignis*/) {
     QPainter p(this);
-    if (_bild.isNull()) {
-        p.fillRect(rect(), Qt::black);
-    } else {
-        // Black only around the picture. The picture is opaque and covers every pixel that lies
-        // wholly inside its rectangle, whichever way its edges are rounded; the pixels on its
-        // edges get black first, as under a black page.
-        const QRect innen(QPoint(static_cast<int>(std::ceil(_bildRechteck.left())),
-                                 static_cast<int>(std::ceil(_bildRechteck.top()))),
-                          QPoint(static_cast<int>(std::floor(_bildRechteck.right())) - 1,
-                                 static_cast<int>(std::floor(_bildRechteck.bottom())) - 1));
-        for (const QRect& rand : QRegion(rect()).subtracted(innen)) {
-            p.fillRect(rand, Qt::black);
-        }
-        p.setRenderHint(QPainter::SmoothPixmapTransform, _darstellung.glatt);
-        _vergroesserung.malen(p, _bildRechteck, _bild);
-    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, _darstellung.glatt);
+    _vergroesserung.malen(p, rect(), _bildRechteck, _bild);
     _ebene.malen(p, _ueberlagerung);
 }
 

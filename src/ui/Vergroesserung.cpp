@@ -1,6 +1,7 @@
 #include "ui/Vergroesserung.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <climits>
 #include <cmath>
@@ -55,9 +56,12 @@ void Vergroesserung::ausmessen(const Geometrie& g) {
     int oben = INT_MAX;
     int rechts = -1;
     int unten = -1;
-    for (int y = 0; y < probe.height(); ++y) {
+    // The painter draws nothing beyond a pixel past the rounded rectangle.
+    const int vonX = std::max(0, static_cast<int>(std::floor(geraet.left())) - 2);
+    const int vonY = std::max(0, static_cast<int>(std::floor(geraet.top())) - 2);
+    for (int y = vonY; y < probe.height(); ++y) {
         const auto* zeile = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
-        for (int x = 0; x < probe.width(); ++x) {
+        for (int x = vonX; x < probe.width(); ++x) {
             if (zeile[x] != unberuehrt) {
                 links = std::min(links, x);
                 rechts = std::max(rechts, x);
@@ -117,9 +121,33 @@ void Vergroesserung::spreizen(const QImage& bild) {
     _grossAus = bild.cacheKey();
 }
 
-void Vergroesserung::malen(QPainter& p, const QRectF& ziel, const QImage& bild) {
+void Vergroesserung::malen(QPainter& p, const QRect& flaeche, const QRectF& ziel, const QImage& bild) {
+    if (bild.isNull()) {
+        p.fillRect(flaeche, Qt::black);
+        _zuletztGespreizt = false;
+        return;
+    }
+    // Black only around the picture. The picture is opaque and covers every pixel that lies
+    // wholly inside its rectangle, whichever way its edges are rounded; the pixels on its edges
+    // get black first, as under a black page.
+    const QRect innen(
+        QPoint(static_cast<int>(std::ceil(ziel.left())), static_cast<int>(std::ceil(ziel.top()))),
+        QPoint(static_cast<int>(std::floor(ziel.right())) - 1,
+               static_cast<int>(std::floor(ziel.bottom())) - 1));
+    for (const QRect& rand : QRegion(flaeche).subtracted(innen)) {
+        p.fillRect(rand, Qt::black);
+    }
+
     const Geometrie g{p.deviceTransform(), p.renderHints(), ziel, bild.size()};
+    // A geometry is measured once it holds for a second paint: a growing picture or a window
+    // being resized would pay for a probe at every paint.
     if (!_geometrie || *_geometrie != g) {
+        if (_kandidat != g) {
+            _kandidat = g;
+            _zuletztGespreizt = false;
+            p.drawImage(ziel, bild);
+            return;
+        }
         ausmessen(g);
     }
     _zuletztGespreizt = false;

@@ -20,8 +20,9 @@ namespace glimmwarte {
 /// and one column table (a turn, a smoothed picture), it draws as the painter does.
 class Vergroesserung {
 public:
-    /// What `p.drawImage(ziel, bild)` draws with the painter's state, for an RGB32 picture.
-    void malen(QPainter& p, const QRectF& ziel, const QImage& bild);
+    /// What `p.fillRect(flaeche, Qt::black)` and then `p.drawImage(ziel, bild)` draw with the
+    /// painter's state, for an opaque RGB32 picture (or none) inside `flaeche`.
+    void malen(QPainter& p, const QRect& flaeche, const QRectF& ziel, const QImage& bild);
 
     /// Whether the last paint went the cheaper way, not through the painter's own enlarging.
     bool zuletztGespreizt() const { return _zuletztGespreizt; }
@@ -39,6 +40,7 @@ private:
     void spreizen(const QImage& bild);
 
     std::optional<Geometrie> _geometrie;
+    std::optional<Geometrie> _kandidat;
     /// Device pixel of the tables' first column and row; the tables give the source column of each
     /// covered device column and the source row of each covered device row. Empty: not separable.
     QPoint _ursprung;

@@ -2,6 +2,7 @@
 #include "Hilfen.h"
 #include "output/Zeichner.h"
 #include "ui/BildAnsicht.h"
+#include "ui/WasserfallAnsicht.h"
 
 #include <QImage>
 #include <QPainter>
@@ -63,6 +64,7 @@ class VergroesserungTest : public QObject {
 private slots:
     void gleichtDemMaler_data();
     void gleichtDemMaler();
+    void wasserfallGleichtDemMaler();
 };
 
 void VergroesserungTest::gleichtDemMaler_data() {
@@ -109,6 +111,8 @@ void VergroesserungTest::gleichtDemMaler() {
     BildAnsicht ansicht(nullptr);
     ansicht.resize(groesse);
     // Two frames one after the other, and the second painted twice: each as the painter draws it.
+    // A new geometry is measured at its second paint; the first goes through the painter.
+    bool erstes = true;
     for (const int bild : {0, 1, 1}) {
         const Anzeigebild a = anzeige(bunt(bitmap.width(), bitmap.height(), bild * 40));
         ansicht.zeigen(a, d);
@@ -117,7 +121,29 @@ void VergroesserungTest::gleichtDemMaler() {
         QCOMPARE(ist.size(), soll.size());
         QCOMPARE(abweichendePixel(ist, soll), 0);
         // Otherwise the comparison would only test the painter against itself.
-        QCOMPARE(ansicht.zuletztGespreizt(), gespreizt);
+        QCOMPARE(ansicht.zuletztGespreizt(), gespreizt && !erstes);
+        erstes = false;
+    }
+}
+
+// The waterfall growing by a row and then full, each painted twice.
+void VergroesserungTest::wasserfallGleichtDemMaler() {
+    WasserfallAnsicht ansicht(nullptr);
+    ansicht.resize(1267, 170);
+    for (const int zeilen : {249, 250, 250}) {
+        const Bitmap b = bunt(256, zeilen, zeilen);
+        ansicht.zeigen(b);
+        for (int mal = 0; mal < 2; ++mal) {
+            QImage ist = leer(ansicht.size(), 1);
+            ansicht.render(&ist, QPoint(0, 25));
+            QImage soll = leer(ansicht.size(), 1);
+            QPainter p(&soll);
+            p.translate(0, 25);
+            p.fillRect(ansicht.rect(), Qt::black);
+            p.drawImage(ansicht.ebene(), Zeichner::alsQImage(b));
+            p.end();
+            QCOMPARE(abweichendePixel(ist, soll), 0);
+        }
     }
 }
 
