@@ -35,6 +35,19 @@ QString eineStelle(double wert, bool englisch) {
     return englisch ? text : text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+/// Counts the events of one type that reach `ziel` while it lives.
+struct Ereigniszaehler : QObject {
+    Ereigniszaehler(QObject& ziel, QEvent::Type art) : _art(art) { ziel.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* ereignis) override {
+        anzahl += ereignis->type() == _art ? 1 : 0;
+        return false;
+    }
+    int anzahl = 0;
+
+private:
+    QEvent::Type _art;
+};
+
 } // namespace
 
 // The numbers of the colour scale: what they say, in both languages, and where they stand.
@@ -184,6 +197,23 @@ private slots:
         QApplication::processEvents();
         QVERIFY(skala.balken().geometry() != balken);
         QVERIFY(mitteStimmt());
+    }
+
+    // New numbers come with most frames: they are shown without laying out the strip anew, which
+    // would lay out the window around it as well.
+    void neueZahlenOhneLayout() {
+        Farbskala skala(studio());
+        skala.resize(Farbskala::breite, 480);
+        skala.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&skala));
+        skala.bereichZeigen(bereich(1000, 1200, false));
+        QApplication::processEvents();
+        Ereigniszaehler layouts(skala, QEvent::LayoutRequest);
+        skala.bereichZeigen(bereich(1001, 1203, false));
+        QApplication::processEvents();
+        QCOMPARE(skala.zahlOben().text(), QString("1203"));
+        QCOMPARE(skala.zahlUnten().text(), QString("1001"));
+        QCOMPARE(layouts.anzahl, 0);
     }
 
     // The numbers stand only beside a picture of the scale's kind: while the difference
