@@ -40,6 +40,25 @@ QToolButton* knopf(QWidget* eltern, const char* name) {
     return k;
 }
 
+/// Holds a label whose text changes with every frame. The label's new text would lay out the bar
+/// and, through it, the window; here it reaches only this holder, which has no layout. The holder
+/// stands in the bar with the label's hints, which the bar reads whenever it lays itself out.
+class Halter : public QWidget {
+public:
+    Halter(QLabel* label, QWidget* eltern) : QWidget(eltern), _label(label) {
+        label->setParent(this);
+        setSizePolicy(label->sizePolicy());
+    }
+    QSize sizeHint() const override { return _label->sizeHint(); }
+    QSize minimumSizeHint() const override { return _label->minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* /*ereignis*/) override { _label->setGeometry(rect()); }
+
+private:
+    QLabel* _label;
+};
+
 QIcon symbolAus(const QWidget* w, const char* thema, QStyle::StandardPixmap ersatz) {
     return QIcon::fromTheme(QString::fromLatin1(thema), w->style()->standardIcon(ersatz));
 }
@@ -83,9 +102,9 @@ Wiedergabeleiste::Wiedergabeleiste(Studio& studio, QWidget* parent)
     zeile->addWidget(_vor);
     zeile->addWidget(_regler, 1);
     zeile->addSpacing(4);
-    zeile->addWidget(_bild);
+    zeile->addWidget(new Halter(_bild, this));
     zeile->addSpacing(6);
-    zeile->addWidget(_zeit);
+    zeile->addWidget(new Halter(_zeit, this));
     zeile->addSpacing(6);
     zeile->addWidget(_schleife);
 
@@ -131,8 +150,10 @@ void Wiedergabeleiste::zeigen() {
     if (w.bilder != _breiteFuer) {
         _breiteFuer = w.bilder;
         const std::int64_t letztes = std::max<std::int64_t>(w.bilder - 1, 0);
-        _bild->setMinimumWidth(_bild->fontMetrics().horizontalAdvance(bildText(letztes, w.bilder)));
-        _zeit->setMinimumWidth(_zeit->fontMetrics().horizontalAdvance(zeitText(letztes, w.bilder)));
+        _bild->parentWidget()->setMinimumWidth(
+            _bild->fontMetrics().horizontalAdvance(bildText(letztes, w.bilder)));
+        _zeit->parentWidget()->setMinimumWidth(
+            _zeit->fontMetrics().horizontalAdvance(zeitText(letztes, w.bilder)));
     }
     _bild->setText(bildText(w.bild, w.bilder));
     _zeit->setText(zeitText(w.bild, w.bilder));

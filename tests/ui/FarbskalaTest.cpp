@@ -1,5 +1,6 @@
 #include "ui/Farbskala.h"
 #include "Bildhilfen.h"
+#include "Hilfen.h"
 #include "StudioTestbett.h"
 #include "output/Zahlformat.h"
 #include "processing/Verarbeiter.h"
@@ -34,19 +35,6 @@ QString eineStelle(double wert, bool englisch) {
     QString text = QString::number(wert, 'f', 1);
     return englisch ? text : text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
-
-/// Counts the events of one type that reach `ziel` while it lives.
-struct Ereigniszaehler : QObject {
-    Ereigniszaehler(QObject& ziel, QEvent::Type art) : _art(art) { ziel.installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* ereignis) override {
-        anzahl += ereignis->type() == _art ? 1 : 0;
-        return false;
-    }
-    int anzahl = 0;
-
-private:
-    QEvent::Type _art;
-};
 
 } // namespace
 

@@ -185,6 +185,21 @@ private slots:
         QCOMPARE(spielen->toolTip(), QString("Abspielen (Leertaste)"));
     }
 
+    // A new frame's number and time cost the window no layout pass.
+    void neueBilderOhneLayout() {
+        aufbauen();
+        abspielen();
+        ticks(1);
+        QVERIFY(bei(1));
+        QApplication::processEvents();
+        Ereigniszaehler layouts(*leiste(), QEvent::LayoutRequest);
+        ticks(3);
+        QVERIFY(bei(4));
+        QApplication::processEvents();
+        QCOMPARE(teil<QLabel>("bildZeit")->text(), zeitText(4, 250));
+        QCOMPARE(layouts.anzahl, 0);
+    }
+
     void ohneSchleifeEndeDerAufnahme() {
         aufbauen();
         abspielen();
