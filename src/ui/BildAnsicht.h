@@ -66,6 +66,7 @@ public:
     const Ueberlagerung& ueberlagerung() const { return _ueberlagerung; }
     /// How often the overlay's layer was drawn; for tests.
     int ebenenZeichnungen() const { return _ebene.zeichnungen(); }
+    int stueckZeichnungen() const { return _ebene.stueckZeichnungen(); }
     /// Whether the last paint enlarged the picture the cheaper way; for tests.
     bool zuletztGespreizt() const { return _vergroesserung.zuletztGespreizt(); }
 
