@@ -56,7 +56,7 @@ void Vergroesserung::ausmessen(const Geometrie& g) {
     int oben = INT_MAX;
     int rechts = -1;
     int unten = -1;
-    // The painter draws nothing beyond a pixel past the rounded rectangle.
+    // The painter draws nothing more than a pixel before the rectangle's rounded corner.
     const int vonX = std::max(0, static_cast<int>(std::floor(geraet.left())) - 2);
     const int vonY = std::max(0, static_cast<int>(std::floor(geraet.top())) - 2);
     for (int y = vonY; y < probe.height(); ++y) {
@@ -122,9 +122,9 @@ void Vergroesserung::spreizen(const QImage& bild) {
 }
 
 void Vergroesserung::malen(QPainter& p, const QRect& flaeche, const QRectF& ziel, const QImage& bild) {
+    _zuletztGespreizt = false;
     if (bild.isNull()) {
         p.fillRect(flaeche, Qt::black);
-        _zuletztGespreizt = false;
         return;
     }
     // Black only around the picture. The picture is opaque and covers every pixel that lies
@@ -144,13 +144,11 @@ void Vergroesserung::malen(QPainter& p, const QRect& flaeche, const QRectF& ziel
     if (!_geometrie || *_geometrie != g) {
         if (_kandidat != g) {
             _kandidat = g;
-            _zuletztGespreizt = false;
             p.drawImage(ziel, bild);
             return;
         }
         ausmessen(g);
     }
-    _zuletztGespreizt = false;
     // The probe stands for what the painter does only in the state it was drawn in.
     const bool gleichwertig = !_spalten.empty() && bild.format() == QImage::Format_RGB32 &&
                               !p.testRenderHint(QPainter::SmoothPixmapTransform) && p.opacity() == 1.0 &&

@@ -42,7 +42,8 @@ QToolButton* knopf(QWidget* eltern, const char* name) {
 
 /// Holds a label whose text changes with every frame. The label's new text would lay out the bar
 /// and, through it, the window; here it reaches only this holder, which has no layout. The holder
-/// stands in the bar with the label's hints, which the bar reads whenever it lays itself out.
+/// stands in the bar with the label's hints as the bar last read them; its minimum width, set for
+/// the widest text, keeps every text within it.
 class Halter : public QWidget {
 public:
     Halter(QLabel* label, QWidget* eltern) : QWidget(eltern), _label(label) {
