@@ -1,5 +1,6 @@
 #include "ui/Vergroesserung.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 
@@ -99,18 +100,14 @@ void Vergroesserung::ausmessen(const Geometrie& g) {
     _zeilen = std::move(zeilen);
 }
 
-void Vergroesserung::spreizen(const QImage& bild) {
+void Vergroesserung::spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenAbstand) const {
     const int breite = static_cast<int>(_spalten.size());
-    const int hoehe = static_cast<int>(_zeilen.size());
-    if (_gross.size() != QSize(breite, hoehe)) {
-        _gross = QImage(breite, hoehe, QImage::Format_RGB32);
-    }
     const auto zeilenBytes = static_cast<std::size_t>(breite) * sizeof(QRgb);
-    for (int y = 0; y < hoehe; ++y) {
-        auto* aus = reinterpret_cast<QRgb*>(_gross.scanLine(y));
-        const int quelle = _zeilen[static_cast<std::size_t>(y)];
-        if (y > 0 && quelle == _zeilen[static_cast<std::size_t>(y) - 1]) {
-            std::memcpy(aus, _gross.constScanLine(y - 1), zeilenBytes);
+    for (std::size_t y = 0; y < _zeilen.size(); ++y) {
+        auto* aus = reinterpret_cast<QRgb*>(ziel + static_cast<qsizetype>(y) * zeilenAbstand);
+        const int quelle = _zeilen[y];
+        if (y > 0 && quelle == _zeilen[y - 1]) {
+            std::memcpy(aus, ziel + static_cast<qsizetype>(y - 1) * zeilenAbstand, zeilenBytes);
             continue;
         }
         const auto* ein = reinterpret_cast<const QRgb*>(bild.constScanLine(quelle));
@@ -118,7 +115,30 @@ void Vergroesserung::spreizen(const QImage& bild) {
             aus[x] = ein[_spalten[static_cast<std::size_t>(x)]];
         }
     }
-    _grossAus = bild.cacheKey();
+}
+
+uchar* Vergroesserung::geraetePixel(QPainter& p) const {
+    // Straight into the picture the painter paints on, where it is a plain RGB32 picture and
+    // nothing clips the covered pixels: that spares the copy of a whole enlarged picture.
+    QPaintEngine* maschine = p.paintEngine();
+    if (maschine == nullptr || maschine->type() != QPaintEngine::Raster || p.hasClipping()) {
+        return nullptr;
+    }
+    auto* geraet = dynamic_cast<QImage*>(maschine->paintDevice());
+    const QRect bedeckt(_ursprung,
+                        QSize(static_cast<int>(_spalten.size()), static_cast<int>(_zeilen.size())));
+    if (geraet == nullptr ||
+        (geraet->format() != QImage::Format_RGB32 &&
+         geraet->format() != QImage::Format_ARGB32_Premultiplied) ||
+        !geraet->rect().contains(bedeckt)) {
+        return nullptr;
+    }
+    const QRegion klammer = maschine->systemClip();
+    if (!klammer.isEmpty() && !QRegion(bedeckt).subtracted(klammer).isEmpty()) {
+        return nullptr;
+    }
+    // Not bits(): the painter took the picture's memory when it began, and it must stay that one.
+    return const_cast<uchar*>(geraet->constScanLine(_ursprung.y())) + _ursprung.x() * qsizetype(sizeof(QRgb));
 }
 
 void Vergroesserung::malen(QPainter& p, const QRect& flaeche, const QRectF& ziel, const QImage& bild) {
@@ -158,8 +178,18 @@ void Vergroesserung::malen(QPainter& p, const QRect& flaeche, const QRectF& ziel
         p.drawImage(ziel, bild);
         return;
     }
+    if (uchar* pixel = geraetePixel(p)) {
+        spreizen(bild, pixel, static_cast<const QImage*>(p.paintEngine()->paintDevice())->bytesPerLine());
+        _zuletztGespreizt = true;
+        return;
+    }
     if (_grossAus != bild.cacheKey()) {
-        spreizen(bild);
+        if (_gross.size() != QSize(static_cast<int>(_spalten.size()), static_cast<int>(_zeilen.size()))) {
+            _gross = QImage(static_cast<int>(_spalten.size()), static_cast<int>(_zeilen.size()),
+                            QImage::Format_RGB32);
+        }
+        spreizen(bild, _gross.bits(), _gross.bytesPerLine());
+        _grossAus = bild.cacheKey();
     }
     // One device pixel to one: the world undoes the device's scale. Where that does not come out
     // exactly, the painter enlarges as usual.

@@ -15,9 +15,10 @@ namespace glimmwarte {
 /// but cheaper: the painter looks up every device pixel's source pixel anew, although each source
 /// row repeats over several device rows. Which source pixel lands on which device pixel is asked
 /// of the painter itself, once per geometry, by drawing a picture that holds each pixel's
-/// position; then each source row is spread once and copied for the rows that repeat it, and the
-/// result is copied onto the device one to one. Where the painter's mapping is not one row table
-/// and one column table (a turn, a smoothed picture), it draws as the painter does.
+/// position; then each source row is spread once and copied for the rows that repeat it, straight
+/// into the device's pixels where it is a plain picture, or into a kept one copied onto it. Where the
+/// painter's mapping is not one row table and one column table (a turn, a smoothed picture), it draws as the
+/// painter does.
 class Vergroesserung {
 public:
     /// What `p.fillRect(flaeche, Qt::black)` and then `p.drawImage(ziel, bild)` draw with the
@@ -37,7 +38,10 @@ private:
     };
 
     void ausmessen(const Geometrie& g);
-    void spreizen(const QImage& bild);
+    /// Writes the enlarged picture's rows, `zeilenAbstand` bytes apart, from its first pixel on.
+    void spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenAbstand) const;
+    /// The covered pixels' first one in the painter's own picture, when it may be written directly.
+    uchar* geraetePixel(QPainter& p) const;
 
     std::optional<Geometrie> _geometrie;
     std::optional<Geometrie> _kandidat;

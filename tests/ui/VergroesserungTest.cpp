@@ -64,6 +64,7 @@ class VergroesserungTest : public QObject {
 private slots:
     void gleichtDemMaler_data();
     void gleichtDemMaler();
+    void teilweiseGemalt();
     void wasserfallGleichtDemMaler();
 };
 
@@ -124,6 +125,34 @@ void VergroesserungTest::gleichtDemMaler() {
         QCOMPARE(ansicht.zuletztGespreizt(), gespreizt && !erstes);
         erstes = false;
     }
+}
+
+// A paint of part of the view, such as a window does when only that part needs it: the rows go
+// through a kept picture then, as the painter clips it.
+void VergroesserungTest::teilweiseGemalt() {
+    Darstellung d = darstellung();
+    d.marken = false;
+    BildAnsicht ansicht(nullptr);
+    ansicht.resize(801, 533);
+    const Anzeigebild a = anzeige(bunt(256, 192, 0));
+    ansicht.zeigen(a, d);
+    const QRegion teil = QRegion(100, 80, 300, 200) + QRegion(500, 300, 40, 40);
+    const QPoint versatz(150, 125);
+    for (int mal = 0; mal < 2; ++mal) {
+        QImage ist = leer(ansicht.size(), 1);
+        ansicht.render(&ist, versatz, teil);
+        QImage soll = leer(ansicht.size(), 1);
+        QPainter p(&soll);
+        // The part's corner lands at the offset.
+        const QPoint verschiebung = versatz - teil.boundingRect().topLeft();
+        p.setClipRegion(teil.translated(verschiebung));
+        p.translate(verschiebung);
+        p.fillRect(ansicht.rect(), Qt::black);
+        p.drawImage(ansicht.bildRechteck(), Zeichner::alsQImage(a.bild));
+        p.end();
+        QCOMPARE(abweichendePixel(ist, soll), 0);
+    }
+    QVERIFY(ansicht.zuletztGespreizt());
 }
 
 // The waterfall growing by a row and then full, each painted twice.
