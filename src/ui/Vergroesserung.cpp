@@ -111,8 +111,9 @@ void Vergroesserung::spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenA
             continue;
         }
         const auto* ein = reinterpret_cast<const QRgb*>(bild.constScanLine(quelle));
+        // Opaque, as the painter makes an RGB32 pixel on a picture with alpha.
         for (int x = 0; x < breite; ++x) {
-            aus[x] = ein[_spalten[static_cast<std::size_t>(x)]];
+            aus[x] = ein[_spalten[static_cast<std::size_t>(x)]] | 0xFF000000U;
         }
     }
 }
