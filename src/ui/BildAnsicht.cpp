@@ -290,11 +290,8 @@ void BildAnsicht::resizeEvent(QResizeEvent* /*ereignis*/) {
 
 void BildAnsicht::paintEvent(QPaintEvent* /*ereignis*/) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (!_bild.isNull()) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform, _darstellung.glatt);
-        p.drawImage(_bildRechteck, _bild);
-    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, _darstellung.glatt);
+    _vergroesserung.malen(p, rect(), _bildRechteck, _bild);
     _ebene.malen(p, _ueberlagerung);
 }
 

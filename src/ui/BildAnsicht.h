@@ -6,6 +6,7 @@
 #include "processing/Darstellung.h"
 #include "ui/Ueberlagerung.h"
 #include "ui/UeberlagerungsEbene.h"
+#include "ui/Vergroesserung.h"
 
 #include <QImage>
 #include <QPointF>
@@ -65,6 +66,9 @@ public:
     const Ueberlagerung& ueberlagerung() const { return _ueberlagerung; }
     /// How often the overlay's layer was drawn; for tests.
     int ebenenZeichnungen() const { return _ebene.zeichnungen(); }
+    int stueckZeichnungen() const { return _ebene.stueckZeichnungen(); }
+    /// Whether the last paint enlarged the picture the cheaper way; for tests.
+    bool zuletztGespreizt() const { return _vergroesserung.zuletztGespreizt(); }
 
 protected:
     bool eventFilter(QObject* beobachtet, QEvent* ereignis) override;
@@ -91,6 +95,7 @@ private:
     QRectF _bildRechteck;
     Ueberlagerung _ueberlagerung;
     UeberlagerungsEbene _ebene;
+    Vergroesserung _vergroesserung;
 
     std::optional<Punkt> _ziehStart;
     /// A state hint lies over the picture.

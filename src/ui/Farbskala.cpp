@@ -26,10 +26,11 @@ QLabel* beschriftung(QWidget* eltern) {
 }
 
 /// A number at an end of the gradient: as high as its text even while it has none, so that the
-/// gradient keeps its length when numbers come and go.
+/// gradient keeps its length when numbers come and go; as wide as the strip, so that a new number,
+/// which comes with most frames, costs the window no layout pass.
 QLabel* zahl(QWidget* eltern) {
     QLabel* l = beschriftung(eltern);
-    l->setFixedHeight(l->fontMetrics().height());
+    l->setFixedSize(Farbskala::breite, l->fontMetrics().height());
     return l;
 }
 
@@ -76,7 +77,7 @@ Farbskala::Farbskala(Studio& studio, QWidget* parent)
       _balken(new Verlaufsbalken(this)), _zahlUnten(zahl(this)), _unten(beschriftung(this)),
       _zahlMitte(beschriftung(this)) {
     setObjectName(QStringLiteral("farbskala"));
-    setFixedWidth(62);
+    setFixedWidth(breite);
     setAutoFillBackground(true);
     QPalette farben = palette();
     farben.setColor(QPalette::Window, Qt::black);
@@ -163,7 +164,9 @@ void Farbskala::mitteLegen() {
     QRect platz(QPoint(), groesse);
     platz.moveCenter(_balken->geometry().center());
     platz.moveLeft(std::clamp(platz.left(), 0, width() - groesse.width()));
-    _zahlMitte->setGeometry(platz);
+    // Fixed, or each new text would lay out the strip, in whose layout it has no part.
+    _zahlMitte->setFixedSize(groesse);
+    _zahlMitte->move(platz.topLeft());
 }
 
 bool Farbskala::eventFilter(QObject* beobachtet, QEvent* ereignis) {

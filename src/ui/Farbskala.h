@@ -43,6 +43,8 @@ class Farbskala : public QWidget {
 public:
     explicit Farbskala(Studio& studio, QWidget* parent = nullptr);
 
+    static constexpr int breite = 62;
+
     /// Every 15th entry of `tabelle`, 0 … 255, as evenly spaced opaque colours from 0 to 1.
     static QGradientStops verlauf(const Farbtabelle& tabelle);
 

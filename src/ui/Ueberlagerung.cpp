@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <utility>
+
 namespace glimmwarte {
 
 namespace {
@@ -67,28 +69,45 @@ QFont Ueberlagerung::pillenSchrift() {
 std::vector<Ueberlagerung::Teil> Ueberlagerung::teile() const {
     std::vector<Teil> t;
     if (linie) {
-        t.push_back({strichUmriss(*linie, 2), [this](QPainter& p) {
+        t.push_back({Teil::Art::linie, strichUmriss(*linie, 2), [this](QPainter& p) {
                          mitSchatten(p, *linie, Farben::gelb, 2, {6, 3});
                      }});
     }
-    for (const auto* m : {&warm, &kalt}) {
+    for (const auto& [art, m] : {std::pair(Teil::Art::warm, &warm), std::pair(Teil::Art::kalt, &kalt)}) {
         if (*m) {
             const Marke& marke = **m;
             t.push_back(
-                {strichUmriss(marke.ring, 2).united(pillenUmriss(marke.etikett)), [&marke](QPainter& p) {
+                {art, strichUmriss(marke.ring, 2).united(pillenUmriss(marke.etikett)), [&marke](QPainter& p) {
                      mitSchatten(p, marke.ring, marke.etikett.farbe, 2);
                      pille(p, marke.etikett);
                  }});
         }
     }
     if (kreuz) {
-        t.push_back(
-            {strichUmriss(*kreuz, 1.5), [this](QPainter& p) { mitSchatten(p, *kreuz, Qt::white, 1.5); }});
+        t.push_back({Teil::Art::kreuz, strichUmriss(*kreuz, 1.5),
+                     [this](QPainter& p) { mitSchatten(p, *kreuz, Qt::white, 1.5); }});
     }
     if (hinweis) {
-        t.push_back({pillenUmriss(*hinweis), [this](QPainter& p) { pille(p, *hinweis); }});
+        t.push_back(
+            {Teil::Art::hinweis, pillenUmriss(*hinweis), [this](QPainter& p) { pille(p, *hinweis); }});
     }
     return t;
+}
+
+bool Ueberlagerung::gleicherTeil(Teil::Art art, const Ueberlagerung& andere) const {
+    switch (art) {
+    case Teil::Art::linie:
+        return linie == andere.linie;
+    case Teil::Art::warm:
+        return warm == andere.warm;
+    case Teil::Art::kalt:
+        return kalt == andere.kalt;
+    case Teil::Art::kreuz:
+        return kreuz == andere.kreuz;
+    case Teil::Art::hinweis:
+        return hinweis == andere.hinweis;
+    }
+    return false;
 }
 
 void Ueberlagerung::zeichnen(QPainter& p) const {

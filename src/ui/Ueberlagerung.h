@@ -32,8 +32,11 @@ struct Ueberlagerung {
         Pille etikett;
         bool operator==(const Marke&) const = default;
     };
-    /// One separately drawable piece: what it covers and how to draw it.
+    /// One separately drawable piece: which of the overlay's parts it draws, what it covers and
+    /// how to draw it.
     struct Teil {
+        enum class Art { linie, warm, kalt, kreuz, hinweis };
+        Art art;
         QRectF umriss;
         std::function<void(QPainter&)> zeichnen;
     };
@@ -52,6 +55,8 @@ struct Ueberlagerung {
     /// The pieces, bottom first; each draws nothing outside its `umriss`. They refer to this
     /// overlay, which must outlive them.
     std::vector<Teil> teile() const;
+    /// Whether the part `art` is the same in both, and so its piece draws the same pixels.
+    bool gleicherTeil(Teil::Art art, const Ueberlagerung& andere) const;
     /// All pieces straight onto `p`.
     void zeichnen(QPainter& p) const;
 };

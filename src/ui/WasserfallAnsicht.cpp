@@ -6,7 +6,6 @@
 #include "processing/Wasserfallempfaenger.h"
 
 #include <QPainter>
-#include <QPalette>
 #include <QResizeEvent>
 
 namespace glimmwarte {
@@ -36,10 +35,8 @@ constexpr double volleZeilen = 250;
 WasserfallAnsicht::WasserfallAnsicht(std::shared_ptr<Verarbeiter> verarbeiter, QWidget* parent)
     : QWidget(parent), _empfaenger(std::make_shared<Empfaenger>(this)) {
     setObjectName(QStringLiteral("wasserfall"));
-    setAutoFillBackground(true);
-    QPalette farben = palette();
-    farben.setColor(QPalette::Window, Qt::black);
-    setPalette(farben);
+    // The paint fills every pixel itself, black around the rows.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (verarbeiter) {
         verarbeiter->wasserfallAnsicht(_empfaenger);
     }
@@ -82,11 +79,8 @@ void WasserfallAnsicht::resizeEvent(QResizeEvent* ereignis) {
 
 void WasserfallAnsicht::paintEvent(QPaintEvent* /*ereignis*/) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (!_bild.isNull()) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(_ebene, _bild);
-    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    _vergroesserung.malen(p, rect(), _ebene, _bild);
 }
 
 } // namespace glimmwarte

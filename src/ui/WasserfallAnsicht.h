@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processing/Bitmap.h"
+#include "ui/Vergroesserung.h"
 
 #include <QImage>
 #include <QRectF>
@@ -44,6 +45,7 @@ private:
     QRectF _ebene;
     /// The size `_ebene` was worked out for.
     QSize _ebeneFuer;
+    Vergroesserung _vergroesserung;
 };
 
 } // namespace glimmwarte

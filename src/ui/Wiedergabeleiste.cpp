@@ -40,6 +40,26 @@ QToolButton* knopf(QWidget* eltern, const char* name) {
     return k;
 }
 
+/// Holds a label whose text changes with every frame. The label's new text would lay out the bar
+/// and, through it, the window; here it reaches only this holder, which has no layout. The holder
+/// stands in the bar with the label's hints as the bar last read them; its minimum width, set for
+/// the widest text, keeps every text within it.
+class Halter : public QWidget {
+public:
+    Halter(QLabel* label, QWidget* eltern) : QWidget(eltern), _label(label) {
+        label->setParent(this);
+        setSizePolicy(label->sizePolicy());
+    }
+    QSize sizeHint() const override { return _label->sizeHint(); }
+    QSize minimumSizeHint() const override { return _label->minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* /*ereignis*/) override { _label->setGeometry(rect()); }
+
+private:
+    QLabel* _label;
+};
+
 QIcon symbolAus(const QWidget* w, const char* thema, QStyle::StandardPixmap ersatz) {
     return QIcon::fromTheme(QString::fromLatin1(thema), w->style()->standardIcon(ersatz));
 }
@@ -83,9 +103,9 @@ Wiedergabeleiste::Wiedergabeleiste(Studio& studio, QWidget* parent)
     zeile->addWidget(_vor);
     zeile->addWidget(_regler, 1);
     zeile->addSpacing(4);
-    zeile->addWidget(_bild);
+    zeile->addWidget(new Halter(_bild, this));
     zeile->addSpacing(6);
-    zeile->addWidget(_zeit);
+    zeile->addWidget(new Halter(_zeit, this));
     zeile->addSpacing(6);
     zeile->addWidget(_schleife);
 
@@ -110,9 +130,13 @@ void Wiedergabeleiste::tastenVon(QWidget* ziel) {
 void Wiedergabeleiste::zeigen() {
     const Wiedergabestand& w = _studio.wiedergabe();
     const bool haelt = w.haelt();
-    _spielen->setIcon(haelt ? symbolAus(this, "media-playback-start", QStyle::SP_MediaPlay)
-                            : symbolAus(this, "media-playback-pause", QStyle::SP_MediaPause));
-    _spielen->setToolTip(haelt ? tr("Abspielen (Leertaste)") : tr("Pause (Leertaste)"));
+    // This runs at every frame: the symbol is looked up only when it changes.
+    if (haelt != _zeigtHalt) {
+        _zeigtHalt = haelt;
+        _spielen->setIcon(haelt ? symbolAus(this, "media-playback-start", QStyle::SP_MediaPlay)
+                                : symbolAus(this, "media-playback-pause", QStyle::SP_MediaPause));
+        _spielen->setToolTip(haelt ? tr("Abspielen (Leertaste)") : tr("Pause (Leertaste)"));
+    }
     _zurueck->setEnabled(haelt && w.bild > 0);
     _vor->setEnabled(haelt && w.bild + 1 < w.bilder);
     {
@@ -124,13 +148,28 @@ void Wiedergabeleiste::zeigen() {
         }
     }
     // As wide as at the last frame, so that the slider does not twitch as the numbers grow.
-    const std::int64_t letztes = std::max<std::int64_t>(w.bilder - 1, 0);
-    _bild->setMinimumWidth(_bild->fontMetrics().horizontalAdvance(bildText(letztes, w.bilder)));
-    _zeit->setMinimumWidth(_zeit->fontMetrics().horizontalAdvance(zeitText(letztes, w.bilder)));
+    if (w.bilder != _breiteFuer) {
+        _breiteFuer = w.bilder;
+        const std::int64_t letztes = std::max<std::int64_t>(w.bilder - 1, 0);
+        _bild->parentWidget()->setMinimumWidth(
+            _bild->fontMetrics().horizontalAdvance(bildText(letztes, w.bilder)));
+        _zeit->parentWidget()->setMinimumWidth(
+            _zeit->fontMetrics().horizontalAdvance(zeitText(letztes, w.bilder)));
+    }
     _bild->setText(bildText(w.bild, w.bilder));
     _zeit->setText(zeitText(w.bild, w.bilder));
     const QSignalBlocker still(_schleife);
     _schleife->setChecked(_studio.schleife());
+}
+
+void Wiedergabeleiste::changeEvent(QEvent* ereignis) {
+    // The symbols come from the style and the widths from the font: looked up anew.
+    if (ereignis->type() == QEvent::StyleChange || ereignis->type() == QEvent::FontChange) {
+        _zeigtHalt.reset();
+        _breiteFuer.reset();
+        zeigen();
+    }
+    QWidget::changeEvent(ereignis);
 }
 
 bool Wiedergabeleiste::eventFilter(QObject* ziel, QEvent* ereignis) {

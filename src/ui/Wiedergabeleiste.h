@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QKeyEvent;
@@ -36,6 +37,7 @@ public:
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
+    void changeEvent(QEvent* ereignis) override;
 
 private:
     void zeigen();
@@ -49,6 +51,9 @@ private:
     QLabel* _bild;
     QLabel* _zeit;
     QCheckBox* _schleife;
+    /// What the play button and the labels' widths were last set for.
+    std::optional<bool> _zeigtHalt;
+    std::optional<std::int64_t> _breiteFuer;
 };
 
 } // namespace glimmwarte

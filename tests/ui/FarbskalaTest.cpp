@@ -1,5 +1,6 @@
 #include "ui/Farbskala.h"
 #include "Bildhilfen.h"
+#include "Hilfen.h"
 #include "StudioTestbett.h"
 #include "output/Zahlformat.h"
 #include "processing/Verarbeiter.h"
@@ -184,6 +185,23 @@ private slots:
         QApplication::processEvents();
         QVERIFY(skala.balken().geometry() != balken);
         QVERIFY(mitteStimmt());
+    }
+
+    // New numbers come with most frames: they are shown without laying out the strip anew, which
+    // would lay out the window around it as well.
+    void neueZahlenOhneLayout() {
+        Farbskala skala(studio());
+        skala.resize(Farbskala::breite, 480);
+        skala.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&skala));
+        skala.bereichZeigen(bereich(1000, 1200, false));
+        QApplication::processEvents();
+        Ereigniszaehler layouts(skala, QEvent::LayoutRequest);
+        skala.bereichZeigen(bereich(1001, 1203, false));
+        QApplication::processEvents();
+        QCOMPARE(skala.zahlOben().text(), QString("1203"));
+        QCOMPARE(skala.zahlUnten().text(), QString("1001"));
+        QCOMPARE(layouts.anzahl, 0);
     }
 
     // The numbers stand only beside a picture of the scale's kind: while the difference

@@ -113,6 +113,19 @@ inline void radDrehen(QWidget& ziel, int rasten) {
     }
 }
 
+/// Counts the events of one type that reach `ziel` while it lives.
+struct Ereigniszaehler : QObject {
+    Ereigniszaehler(QObject& ziel, QEvent::Type art) : _art(art) { ziel.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* ereignis) override {
+        anzahl += ereignis->type() == _art ? 1 : 0;
+        return false;
+    }
+    int anzahl = 0;
+
+private:
+    QEvent::Type _art;
+};
+
 } // namespace glimmwarte::test
 
 // Readable values in failed comparisons.

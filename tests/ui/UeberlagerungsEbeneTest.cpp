@@ -161,7 +161,8 @@ void UeberlagerungsEbeneTest::nurNeueGeometrieZeichnetNeu() {
     struct Aenderung {
         const char* was;
         std::function<void()> aendern;
-        bool neu = true;
+        /// The pieces drawn anew; the others keep their pixels.
+        int stuecke = 1;
     };
     const Aenderung aenderungen[] = {
         {"warm moved",
@@ -178,18 +179,25 @@ void UeberlagerungsEbeneTest::nurNeueGeometrieZeichnetNeu() {
          [&] {
              a.warmWert = 3000;
              a.kalibrierung = kalibrierung(0.01, 6);
-         }},
+         },
+         2},
         {"another temperature", [&] { a.warmWert = 3010; }},
         // A value that shows as the same temperature changes no label.
-        {"the same temperature", [&] { a.warmWert = 3010.2F; }, false},
+        {"the same temperature", [&] { a.warmWert = 3010.2F; }, 0},
+        // The hint takes the markers' place.
         {"hint", [&] { a.hinweis = "Hinweis"; }},
     };
+    int stuecke = ansicht.stueckZeichnungen();
     for (const auto& [was, aendern, neu] : aenderungen) {
         aendern();
         ansicht.zeigen(a, d);
         QVERIFY2(stimmt(), was);
-        zeichnungen += neu ? 1 : 0;
+        zeichnungen += neu > 0 ? 1 : 0;
+        stuecke += neu;
         QVERIFY2(ansicht.ebenenZeichnungen() == zeichnungen, was);
+        QVERIFY2(
+            ansicht.stueckZeichnungen() == stuecke,
+            qPrintable(QString("%1: %2 pieces").arg(was).arg(ansicht.stueckZeichnungen() - stuecke + neu)));
     }
     ansicht.resize(700, 500);
     QVERIFY(stimmt());

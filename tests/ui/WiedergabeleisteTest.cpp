@@ -168,6 +168,38 @@ private slots:
         QCOMPARE(teil<QSlider>("bildRegler")->value(), 202);
     }
 
+    // The bar follows every frame; the play symbol is looked up only when playing turns into a
+    // pause or back, not read anew from the style at each frame.
+    void symbolNurBeimWechsel() {
+        aufbauen();
+        abspielen();
+        auto* spielen = teil<QToolButton>("spielen");
+        const qint64 pause = spielen->icon().cacheKey();
+        ticks(3);
+        QVERIFY(bei(3));
+        QCOMPARE(spielen->icon().cacheKey(), pause);
+        QCOMPARE(spielen->toolTip(), QString("Pause (Leertaste)"));
+        spielen->click();
+        QVERIFY(haelt());
+        QVERIFY(spielen->icon().cacheKey() != pause);
+        QCOMPARE(spielen->toolTip(), QString("Abspielen (Leertaste)"));
+    }
+
+    // A new frame's number and time cost the window no layout pass.
+    void neueBilderOhneLayout() {
+        aufbauen();
+        abspielen();
+        ticks(1);
+        QVERIFY(bei(1));
+        QApplication::processEvents();
+        Ereigniszaehler layouts(*leiste(), QEvent::LayoutRequest);
+        ticks(3);
+        QVERIFY(bei(4));
+        QApplication::processEvents();
+        QCOMPARE(teil<QLabel>("bildZeit")->text(), zeitText(4, 250));
+        QCOMPARE(layouts.anzahl, 0);
+    }
+
     void ohneSchleifeEndeDerAufnahme() {
         aufbauen();
         abspielen();

@@ -1,0 +1,213 @@
+#include "ui/Vergroesserung.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace glimmwarte {
+
+namespace {
+
+/// Bits of one coordinate in a pixel of the probe: x in the low twelve, y in the next twelve.
+constexpr int stellen = 12;
+constexpr QRgb maske = (1U << stellen) - 1;
+/// An untouched pixel of the probe's target; no position gives it while both sizes stay below.
+constexpr QRgb unberuehrt = 0xFFFFFFFFU;
+constexpr int groessteQuelle = (1 << stellen) - 1;
+constexpr double groessteFlaeche = 16384;
+
+} // namespace
+
+void Vergroesserung::ausmessen(const Geometrie& g) {
+    _geometrie = g;
+    _spalten.clear();
+    _zeilen.clear();
+    _gross = QImage();
+    _grossAus = 0;
+    const QRectF geraet = g.geraet.mapRect(g.ziel);
+    if (g.geraet.type() > QTransform::TxScale || g.geraet.m11() <= 0 || g.geraet.m22() <= 0 ||
+        geraet.left() < 0 || geraet.top() < 0 || geraet.right() > groessteFlaeche ||
+        geraet.bottom() > groessteFlaeche || g.quelle.isEmpty() || g.quelle.width() >= groessteQuelle ||
+        g.quelle.height() >= groessteQuelle) {
+        return;
+    }
+    QImage quelle(g.quelle, QImage::Format_RGB32);
+    for (int y = 0; y < quelle.height(); ++y) {
+        auto* zeile = reinterpret_cast<QRgb*>(quelle.scanLine(y));
+        for (int x = 0; x < quelle.width(); ++x) {
+            zeile[x] = 0xFF000000U | (static_cast<QRgb>(y) << stellen) | static_cast<QRgb>(x);
+        }
+    }
+    // The whole device up to the picture's far corner: the same transform, so the same rounding.
+    QImage probe(static_cast<int>(std::ceil(geraet.right())) + 2,
+                 static_cast<int>(std::ceil(geraet.bottom())) + 2, QImage::Format_RGB32);
+    probe.fill(unberuehrt);
+    {
+        QPainter maler(&probe);
+        maler.setRenderHints(g.hinweise);
+        maler.setWorldTransform(g.geraet);
+        maler.drawImage(g.ziel, quelle);
+    }
+
+    int links = INT_MAX;
+    int oben = INT_MAX;
+    int rechts = -1;
+    int unten = -1;
+    // The painter draws nothing more than a pixel before the rectangle's rounded corner.
+    const int vonX = std::max(0, static_cast<int>(std::floor(geraet.left())) - 2);
+    const int vonY = std::max(0, static_cast<int>(std::floor(geraet.top())) - 2);
+    for (int y = vonY; y < probe.height(); ++y) {
+        const auto* zeile = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+        for (int x = vonX; x < probe.width(); ++x) {
+            if (zeile[x] != unberuehrt) {
+                links = std::min(links, x);
+                rechts = std::max(rechts, x);
+                oben = std::min(oben, y);
+                unten = std::max(unten, y);
+            }
+        }
+    }
+    if (rechts < 0) {
+        return;
+    }
+    std::vector<int> spalten(static_cast<std::size_t>(rechts - links + 1));
+    std::vector<int> zeilen(static_cast<std::size_t>(unten - oben + 1));
+    const auto* erste = reinterpret_cast<const QRgb*>(probe.constScanLine(oben));
+    for (std::size_t x = 0; x < spalten.size(); ++x) {
+        spalten[x] = static_cast<int>(erste[links + static_cast<int>(x)] & maske);
+    }
+    for (std::size_t y = 0; y < zeilen.size(); ++y) {
+        const auto* zeile = reinterpret_cast<const QRgb*>(probe.constScanLine(oben + static_cast<int>(y)));
+        zeilen[y] = static_cast<int>((zeile[links] >> stellen) & maske);
+    }
+    // Every pixel of the box covered, each with its row's and its column's source pixel.
+    for (std::size_t y = 0; y < zeilen.size(); ++y) {
+        const auto* zeile =
+            reinterpret_cast<const QRgb*>(probe.constScanLine(oben + static_cast<int>(y))) + links;
+        const QRgb zeilenTeil = 0xFF000000U | (static_cast<QRgb>(zeilen[y]) << stellen);
+        for (std::size_t x = 0; x < spalten.size(); ++x) {
+            if (zeile[x] != (zeilenTeil | static_cast<QRgb>(spalten[x]))) {
+                return;
+            }
+        }
+    }
+    _ursprung = {links, oben};
+    _spalten = std::move(spalten);
+    _zeilen = std::move(zeilen);
+}
+
+void Vergroesserung::spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenAbstand) const {
+    const int breite = static_cast<int>(_spalten.size());
+    const auto zeilenBytes = static_cast<std::size_t>(breite) * sizeof(QRgb);
+    for (std::size_t y = 0; y < _zeilen.size(); ++y) {
+        auto* aus = reinterpret_cast<QRgb*>(ziel + static_cast<qsizetype>(y) * zeilenAbstand);
+        const int quelle = _zeilen[y];
+        if (y > 0 && quelle == _zeilen[y - 1]) {
+            std::memcpy(aus, ziel + static_cast<qsizetype>(y - 1) * zeilenAbstand, zeilenBytes);
+            continue;
+        }
+        const auto* ein = reinterpret_cast<const QRgb*>(bild.constScanLine(quelle));
+        // Opaque, as the painter makes an RGB32 pixel on a picture with alpha.
+        for (int x = 0; x < breite; ++x) {
+            aus[x] = ein[_spalten[static_cast<std::size_t>(x)]] | 0xFF000000U;
+        }
+    }
+}
+
+uchar* Vergroesserung::geraetePixel(QPainter& p) const {
+    // Straight into the picture the painter paints on, where it is a plain RGB32 picture and
+    // nothing clips the covered pixels: that spares the copy of a whole enlarged picture.
+    QPaintEngine* maschine = p.paintEngine();
+    if (maschine == nullptr || maschine->type() != QPaintEngine::Raster || p.hasClipping()) {
+        return nullptr;
+    }
+    auto* geraet = dynamic_cast<QImage*>(maschine->paintDevice());
+    const QRect bedeckt(_ursprung,
+                        QSize(static_cast<int>(_spalten.size()), static_cast<int>(_zeilen.size())));
+    if (geraet == nullptr ||
+        (geraet->format() != QImage::Format_RGB32 &&
+         geraet->format() != QImage::Format_ARGB32_Premultiplied) ||
+        !geraet->rect().contains(bedeckt)) {
+        return nullptr;
+    }
+    const QRegion klammer = maschine->systemClip();
+    if (!klammer.isEmpty() && !QRegion(bedeckt).subtracted(klammer).isEmpty()) {
+        return nullptr;
+    }
+    // Not bits(): the painter took the picture's memory when it began, and it must stay that one.
+    return const_cast<uchar*>(geraet->constScanLine(_ursprung.y())) + _ursprung.x() * qsizetype(sizeof(QRgb));
+}
+
+void Vergroesserung::malen(QPainter& p, const QRect& flaeche, const QRectF& ziel, const QImage& bild) {
+    _zuletztGespreizt = false;
+    if (bild.isNull()) {
+        p.fillRect(flaeche, Qt::black);
+        return;
+    }
+    // Black only around the picture. The picture is opaque and covers every pixel that lies
+    // wholly inside its rectangle, whichever way its edges are rounded; the pixels on its edges
+    // get black first, as under a black page.
+    const QRect innen(
+        QPoint(static_cast<int>(std::ceil(ziel.left())), static_cast<int>(std::ceil(ziel.top()))),
+        QPoint(static_cast<int>(std::floor(ziel.right())) - 1,
+               static_cast<int>(std::floor(ziel.bottom())) - 1));
+    for (const QRect& rand : QRegion(flaeche).subtracted(innen)) {
+        p.fillRect(rand, Qt::black);
+    }
+
+    const Geometrie g{p.deviceTransform(), p.renderHints(), ziel, bild.size()};
+    // A geometry is measured once it holds for a second paint: a growing picture or a window
+    // being resized would pay for a probe at every paint.
+    if (!_geometrie || *_geometrie != g) {
+        if (_kandidat != g) {
+            _kandidat = g;
+            p.drawImage(ziel, bild);
+            return;
+        }
+        ausmessen(g);
+    }
+    // The probe stands for what the painter does only in the state it was drawn in.
+    const bool gleichwertig = !_spalten.empty() && bild.format() == QImage::Format_RGB32 &&
+                              !p.testRenderHint(QPainter::SmoothPixmapTransform) && p.opacity() == 1.0 &&
+                              p.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                              p.worldTransform().isIdentity();
+    if (!gleichwertig) {
+        p.drawImage(ziel, bild);
+        return;
+    }
+    if (uchar* pixel = geraetePixel(p)) {
+        spreizen(bild, pixel, static_cast<const QImage*>(p.paintEngine()->paintDevice())->bytesPerLine());
+        _zuletztGespreizt = true;
+        return;
+    }
+    if (_grossAus != bild.cacheKey()) {
+        if (_gross.size() != QSize(static_cast<int>(_spalten.size()), static_cast<int>(_zeilen.size()))) {
+            _gross = QImage(static_cast<int>(_spalten.size()), static_cast<int>(_zeilen.size()),
+                            QImage::Format_RGB32);
+        }
+        spreizen(bild, _gross.bits(), _gross.bytesPerLine());
+        _grossAus = bild.cacheKey();
+    }
+    // One device pixel to one: the world undoes the device's scale. Where that does not come out
+    // exactly, the painter enlarges as usual.
+    const QTransform& b = g.geraet;
+    p.save();
+    p.setWorldTransform(QTransform(1 / b.m11(), 0, 0, 1 / b.m22(), (_ursprung.x() - b.dx()) / b.m11(),
+                                   (_ursprung.y() - b.dy()) / b.m22()));
+    const QTransform d = p.deviceTransform();
+    if (d.m11() == 1.0 && d.m22() == 1.0 && d.m12() == 0.0 && d.m21() == 0.0 && d.m13() == 0.0 &&
+        d.m23() == 0.0 && d.dx() == _ursprung.x() && d.dy() == _ursprung.y()) {
+        p.drawImage(QPointF(0, 0), _gross);
+        _zuletztGespreizt = true;
+    }
+    p.restore();
+    if (!_zuletztGespreizt) {
+        p.drawImage(ziel, bild);
+    }
+}
+
+} // namespace glimmwarte

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QRectF>
+#include <QTransform>
+
+#include <optional>
+#include <vector>
+
+namespace glimmwarte {
+
+/// The picture enlarged without smoothing, pixel for pixel as `QPainter::drawImage` enlarges it,
+/// but cheaper: the painter looks up every device pixel's source pixel anew, although each source
+/// row repeats over several device rows. Which source pixel lands on which device pixel is asked
+/// of the painter itself, once per geometry, by drawing a picture that holds each pixel's
+/// position; then each source row is spread once and copied for the rows that repeat it, straight
+/// into the device's pixels where it is a plain picture, or into a kept one copied onto it. Where the
+/// painter's mapping is not one row table and one column table (a turn, a smoothed picture), it draws as the
+/// painter does.
+class Vergroesserung {
+public:
+    /// What `p.fillRect(flaeche, Qt::black)` and then `p.drawImage(ziel, bild)` draw with the
+    /// painter's state, for an opaque RGB32 picture (or none) inside `flaeche`.
+    void malen(QPainter& p, const QRect& flaeche, const QRectF& ziel, const QImage& bild);
+
+    /// Whether the last paint went the cheaper way, not through the painter's own enlarging.
+    bool zuletztGespreizt() const { return _zuletztGespreizt; }
+
+private:
+    struct Geometrie {
+        QTransform geraet;
+        QPainter::RenderHints hinweise;
+        QRectF ziel;
+        QSize quelle;
+        bool operator==(const Geometrie&) const = default;
+    };
+
+    void ausmessen(const Geometrie& g);
+    /// Writes the enlarged picture's rows, `zeilenAbstand` bytes apart, from its first pixel on.
+    void spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenAbstand) const;
+    /// The covered pixels' first one in the painter's own picture, when it may be written directly.
+    uchar* geraetePixel(QPainter& p) const;
+
+    std::optional<Geometrie> _geometrie;
+    std::optional<Geometrie> _kandidat;
+    /// Device pixel of the tables' first column and row; the tables give the source column of each
+    /// covered device column and the source row of each covered device row. Empty: not separable.
+    QPoint _ursprung;
+    std::vector<int> _spalten;
+    std::vector<int> _zeilen;
+
+    QImage _gross;
+    qint64 _grossAus = 0;
+    bool _zuletztGespreizt = false;
+};
+
+} // namespace glimmwarte
