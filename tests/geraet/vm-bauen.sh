@@ -17,7 +17,7 @@ v_kopf="$(dpkg-query -W -f='${Version}' "linux-headers-$abi")"
 v_quelle="$(dpkg-query -W -f='${Version}' linux-source-6.1)"
 [ "$v_kopf" = "$v_quelle" ] || { echo "Versionen verschieden: headers $v_kopf, source $v_quelle" >&2; exit 1; }
 
-stempel="$abi $v_kopf $(sha256sum "$hier/dummy_hcd.patch" "$hier/init" "$0" | sha256sum | cut -c1-16)"
+stempel="$abi $v_kopf $(sha256sum "$hier/dummy_hcd.patch" "$hier/dummy_giveback.c" "$hier/init" "$0" | sha256sum | cut -c1-16)"
 if [ -f "$ziel/stempel" ] && [ "$(cat "$ziel/stempel")" = "$stempel" ] && [ -f "$ziel/initrd.cpio" ]; then
   exit 0
 fi
@@ -34,11 +34,24 @@ dpkg-deb -x "$deb" "$ziel/kern"
 cp "$ziel/kern/boot/vmlinuz-$abi" "$ziel/vmlinuz"
 
 # dummy_hcd with isochronous endpoints
+passt_nicht() {
+  cat "$ziel/hcd/bau.log" >&2
+  echo "dummy_hcd.patch passt nicht zu linux-source-6.1 $v_quelle: der Prüfstand braucht einen 6.1-Kernel von Debian 12 (erprobt mit 6.1.170, 6.1.176 und 6.1.195 bis 6.1.197)." >&2
+  exit 1
+}
 mkdir -p "$ziel/hcd"
 tar -xJf "$quelle_tar" -O linux-source-6.1/drivers/usb/gadget/udc/dummy_hcd.c > "$ziel/hcd/dummy_hcd.c"
-(cd "$ziel/hcd" && patch -s --no-backup-if-mismatch dummy_hcd.c < "$hier/dummy_hcd.patch")
+(cd "$ziel/hcd" && patch --no-backup-if-mismatch dummy_hcd.c < "$hier/dummy_hcd.patch") >"$ziel/hcd/bau.log" 2>&1 || passt_nicht
+# Kernels before 6.1.195 give requests back inline, without the helper the patch calls: it comes
+# from dummy_giveback.c then, placed before the patch's first use.
+if ! grep -q '^static void dummy_giveback(' "$ziel/hcd/dummy_hcd.c"; then
+  awk -v ersatz="$hier/dummy_giveback.c" '/^\/\* one gadget request per packet/ {
+    while ((getline z < ersatz) > 0) print z
+  } { print }' "$ziel/hcd/dummy_hcd.c" > "$ziel/hcd/dummy_hcd.neu"
+  mv "$ziel/hcd/dummy_hcd.neu" "$ziel/hcd/dummy_hcd.c"
+fi
 echo 'obj-m := dummy_hcd.o' > "$ziel/hcd/Kbuild"
-make -s -C "$kopf" M="$ziel/hcd" modules >"$ziel/hcd/bau.log" 2>&1 || { cat "$ziel/hcd/bau.log" >&2; exit 1; }
+make -s -C "$kopf" M="$ziel/hcd" modules >"$ziel/hcd/bau.log" 2>&1 || passt_nicht
 install -m644 "$ziel/hcd/dummy_hcd.ko" "$ziel/kern/lib/modules/$abi/kernel/drivers/usb/gadget/udc/dummy_hcd.ko"
 depmod -b "$ziel/kern" "$abi"
 
