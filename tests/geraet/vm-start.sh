@@ -12,7 +12,7 @@ for b in qemu-system-x86_64 cpio depmod modprobe patch setpriv udevadm; do
 done
 [ -x /lib/systemd/systemd-udevd ] || fehlend+=(systemd-udevd)
 [ -x /bin/busybox ] || fehlend+=(busybox)
-[ ${#fehlend[@]} -eq 0 ] || scheitern "es fehlt ${fehlend[*]}; scripts/setup installiert es"
+[ ${#fehlend[@]} -eq 0 ] || scheitern "es fehlt ${fehlend[*]}; scripts/setup --test installiert es"
 for p in src/tools/glimmwarte-roh src/tools/glimmwarte-szene tests/geraet/glimmwarte-quellenprotokoll \
   tests/geraet/glimmwarte-fuetterer; do
   [ -x "$bau/$p" ] || scheitern "$bau/$p fehlt: erst bauen"
