@@ -259,19 +259,6 @@ TEST(StudioKalibrierung, JeKameraGespeichertUndBeimNaechstenStartAngewandt) {
     EXPECT_FALSE(inhalt.contains("@ByteArray")) << inhalt.toStdString();
     EXPECT_TRUE(inhalt.contains("groessteAbweichung")) << inhalt.toStdString();
     {
-        // A second program finds it for this camera only.
-        QProcess kind;
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert("XDG_CONFIG_HOME", qtext(ordner.pfad()));
-        umgebung.remove("GLIMMWARTE_TEST");
-        kind.setProcessEnvironment(umgebung);
-        kind.start(STUDIO_EINSTELLUNGEN_LESEN, {"ABC123", "XYZ999"});
-        ASSERT_TRUE(kind.waitForFinished(60000));
-        EXPECT_EQ(kind.exitCode(), 0) << kind.readAllStandardError().toStdString();
-        const QByteArray ausgabe = kind.readAllStandardOutput();
-        EXPECT_EQ(ausgabe, "ABC123: " + Kalibrierdatei::bytes(beispiel()) + "\nXYZ999: keine\n");
-    }
-    {
         Kamerastudio k("ABC123");
         EXPECT_EQ(k.studio->kalibrierung(), beispiel());
         EXPECT_EQ(k.studio->verarbeiter()->kalibrierung(), beispiel());
@@ -322,6 +309,25 @@ TEST(StudioKalibrierung, JeKameraGespeichertUndBeimNaechstenStartAngewandt) {
         EXPECT_FALSE(k.studio->kalibrierung()) << serie;
         EXPECT_FALSE(k.studio->verarbeiter()->kalibrierung()) << serie;
     }
+}
+
+TEST(StudioKalibrierung, EinZweiterProzessWendetSieNurBeiDieserKameraAn) {
+    Einstellungsordner ordner;
+    {
+        Kamerastudio k("ABC123");
+        k.studio->kalibrierungSetzen(beispiel());
+    }
+    // A process of its own, as the next launch: its store is the same INI file, read as text.
+    QProcess kind;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert("XDG_CONFIG_HOME", qtext(ordner.pfad()));
+    umgebung.remove("GLIMMWARTE_TEST");
+    kind.setProcessEnvironment(umgebung);
+    kind.start(STUDIO_EINSTELLUNGEN_LESEN, {"ABC123", "XYZ999"});
+    ASSERT_TRUE(kind.waitForFinished(60000));
+    EXPECT_EQ(kind.exitCode(), 0) << kind.readAllStandardError().toStdString();
+    EXPECT_EQ(kind.readAllStandardOutput(),
+              "ABC123: " + Kalibrierdatei::bytes(beispiel()) + "\nXYZ999: keine\n");
 }
 
 TEST(StudioKalibrierung, AufnahmeBekommtIhreKalibrierungUndDieWiedergabeLiestSie) {
