@@ -19,13 +19,24 @@ gastzeilen 8
 grep -aq "GERAET: skript rc=0" "$konsole" || scheitern "das Gastskript endete nicht sauber"
 # A warning whose trace lies in uvcvideo alone is the stock driver's own race between its frame
 # copy and a surprise removal mid-frame (about one unplug in twenty here); it is reported, not
-# failed. Anything in the rig's gadget side or dummy_hcd, any BUG or Oops, fails.
+# failed. So is the stock uvc gadget's own at its STREAMOFF after the host went away, which finds
+# a buffer it still counts as queued (seen once in several hundred unplugs, on 2 processors), as
+# long as dummy_hcd is not in its trace. Anything else on the rig's gadget side or in dummy_hcd,
+# any BUG or Oops, fails.
 befund=$(awk '
-  /cut here/ { im = 1; kopf = ""; uvc = 0; rig = 0; next }
+  /cut here/ { im = 1; kopf = ""; uvc = 0; rig = 0; hcd = 0; abbruch = 0; next }
   im && !kopf && /WARNING:|kernel BUG/ { kopf = $0 }
   im && / \[uvcvideo\]/ { uvc = 1 }
   im && / \[(dummy_hcd|usb_f_uvc|libcomposite|udc_core)\]/ { rig = 1 }
-  im && /end trace/ { im = 0; print ((uvc && !rig && kopf !~ /BUG/) ? "uvcvideo: " : "FEHLER: ") kopf }
+  im && / \[dummy_hcd\]/ { hcd = 1 }
+  im && /uvcg_video_enable/ { abbruch = 1 }
+  im && /end trace/ {
+    im = 0
+    if (kopf ~ /BUG/) print "FEHLER: " kopf
+    else if (uvc && !rig) print "uvcvideo: " kopf
+    else if (abbruch && !hcd && kopf ~ /__vb2_queue_cancel/) print "usb_f_uvc: " kopf
+    else print "FEHLER: " kopf
+  }
   /BUG:|kernel BUG at|Oops|list_(add|del) corruption/ { print "FEHLER: " $0 }' "$aus/dmesg.txt")
 [ -z "$befund" ] || echo "$befund"
 if echo "$befund" | grep -q "^FEHLER"; then
