@@ -56,6 +56,21 @@ struct Kamerastudio {
     ~Kamerastudio() { studio->herunterfahren(); }
 };
 
+/// The calibration file beside video `video`.
+QString nebenDatei(QString video) {
+    return video.replace(QStringLiteral(".mp4"), QStringLiteral(".kalibrierung.json"));
+}
+
+/// The calibration in file `pfad`; none when it cannot be read or is not one.
+std::optional<Kalibrierung> kalibrierungIn(const QString& pfad) {
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    auto gelesen = Kalibrierdatei::lesen(datei.readAll());
+    return gelesen ? std::optional<Kalibrierung>(std::move(gelesen.wert())) : std::nullopt;
+}
+
 Kalibrierung beispiel() {
     Kalibrierung k;
     k.a = 0.02;
@@ -350,13 +365,8 @@ TEST(StudioKalibrierung, AufnahmeBekommtIhreKalibrierungUndDieWiedergabeLiestSie
     }
     s.aufnahmeStoppen();
     ASSERT_TRUE(warteAuf([&] { return s.meldung().startsWith("Video gesichert: "); }));
-    QString neben = s.letzteDatei();
-    neben.replace(QStringLiteral(".mp4"), QStringLiteral(".kalibrierung.json"));
-    QFile beigelegt(neben);
-    ASSERT_TRUE(beigelegt.open(QIODevice::ReadOnly)) << neben.toStdString();
-    const auto gelesen = Kalibrierdatei::lesen(beigelegt.readAll());
-    ASSERT_TRUE(gelesen);
-    EXPECT_EQ(gelesen.wert(), beispiel());
+    const QString neben = nebenDatei(s.letzteDatei());
+    ASSERT_EQ(kalibrierungIn(neben), beispiel()) << neben.toStdString();
 
     // A recording with such a file beside it plays with its calibration.
     s.kalibrierungNeuBeginnen();
@@ -387,14 +397,9 @@ TEST(StudioKalibrierung, AufnahmeBekommtIhreKalibrierungUndDieWiedergabeLiestSie
     s.kalibrierungSetzen(beispiel());
     s.aufnahmeStoppen();
     ASSERT_TRUE(warteAuf([&] { return s.meldung().startsWith("Video gesichert: "); }));
-    QString zweite = s.letzteDatei();
-    zweite.replace(QStringLiteral(".mp4"), QStringLiteral(".kalibrierung.json"));
+    const QString zweite = nebenDatei(s.letzteDatei());
     EXPECT_NE(zweite, neben);
-    QFile spaet(zweite);
-    ASSERT_TRUE(spaet.open(QIODevice::ReadOnly)) << zweite.toStdString();
-    const auto spaetGelesen = Kalibrierdatei::lesen(spaet.readAll());
-    ASSERT_TRUE(spaetGelesen);
-    EXPECT_EQ(spaetGelesen.wert(), beispiel());
+    EXPECT_EQ(kalibrierungIn(zweite), beispiel()) << zweite.toStdString();
     s.herunterfahren();
 }
 
