@@ -38,6 +38,10 @@ QString kelvin(double differenz, bool vorzeichen) {
     return zahl(differenz, 1, vorzeichen) + QStringLiteral(" K");
 }
 
+QString temperatur(double wert, bool differenz) {
+    return differenz ? kelvin(wert) : grad(wert);
+}
+
 QString schritte(double wert, bool vorzeichen) {
     return zahl(wert, 0, vorzeichen);
 }

@@ -17,6 +17,8 @@ QString grad(double celsius);
 /// A difference of temperature with one decimal and its sign: "+1,2 K", "-0,8 K", "0,0 K";
 /// without `vorzeichen` no plus ("1,2 K"), for a deviation that has no direction.
 QString kelvin(double differenz, bool vorzeichen = true);
+/// `grad`, or `kelvin` with its sign when the temperature is a difference.
+QString temperatur(double wert, bool differenz);
 /// Whole sensor steps, without grouping; with `vorzeichen` a positive one gets its plus ("+12").
 QString schritte(double wert, bool vorzeichen = false);
 

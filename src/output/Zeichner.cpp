@@ -226,9 +226,9 @@ QString Zeichner::markenText(const Anzeigebild& anzeige, bool warm) {
         return wort;
     }
     const double wert = warm ? anzeige.warmWert : anzeige.kaltWert;
-    const Kalibrierung& k = *anzeige.kalibrierung;
     return wort + QLatin1Char(' ') +
-           (anzeige.differenz ? Zahlformat::kelvin(k.kelvin(wert)) : Zahlformat::grad(k.grad(wert)));
+           Zahlformat::temperatur(anzeige.kalibrierung->temperatur(wert, anzeige.differenz),
+                                  anzeige.differenz);
 }
 
 void Zeichner::text(QPainter& in, const QString& text, double groesse, const QColor& farbe, QPointF bei) {

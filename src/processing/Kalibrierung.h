@@ -35,6 +35,8 @@ struct Kalibrierung {
     double grad(double roh) const { return a * roh + b; }
     /// A difference of sensor values as a difference of temperature.
     double kelvin(double differenz) const { return a * differenz; }
+    /// `wert` in °C, or in K when it is a difference.
+    double temperatur(double wert, bool differenz) const { return differenz ? kelvin(wert) : grad(wert); }
     friend bool operator==(const Kalibrierung&, const Kalibrierung&) = default;
 };
 

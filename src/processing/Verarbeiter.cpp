@@ -479,7 +479,7 @@ Auskunft Verarbeiter::auskunft(Punkt p) const {
     Auskunft a{static_cast<double>(stufe), std::string(puffer), static_cast<double>(v), aktuell->differenz,
                std::nullopt};
     if (aktuell->kalibrierung) {
-        a.temperatur = aktuell->differenz ? aktuell->kalibrierung->kelvin(v) : aktuell->kalibrierung->grad(v);
+        a.temperatur = aktuell->kalibrierung->temperatur(v, aktuell->differenz);
     }
     return a;
 }

@@ -341,12 +341,8 @@ void Seitenleiste::werteZeigen() {
     const Werte& w = _studio.werte();
     _waermestufe->setText(prozentText(w.maus));
     _sensorwert->setText(messwertText(w.mausWert));
-    if (!w.mausTemperatur) {
-        _temperaturwert->setText(messwertText(std::nullopt));
-    } else {
-        _temperaturwert->setText(w.mausDifferenz ? Zahlformat::kelvin(*w.mausTemperatur)
-                                                 : Zahlformat::grad(*w.mausTemperatur));
-    }
+    _temperaturwert->setText(w.mausTemperatur ? Zahlformat::temperatur(*w.mausTemperatur, w.mausDifferenz)
+                                              : messwertText(std::nullopt));
     _bilderProSekunde->setText(QString::number(w.bilderProSekunde));
     _waermeForm->setRowVisible(_kennzeileWarnung, kennzeileWarnen(_studio.zustand(), w));
 }
