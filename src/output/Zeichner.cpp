@@ -325,9 +325,9 @@ void Zeichner::gross(QPainter& in, int breite, int hoehe, const Anzeigebild& anz
     in.setRenderHint(QPainter::SmoothPixmapTransform, d.glatt);
     if (!bildDa) {
         in.fillRect(m.lu.rechteck(0, 0, W, H), Qt::black);
-    }
-    if (!anzeige.bild.leer() && !bildDa) {
-        in.drawImage(m.lu.rechteck(r.x(), r.y(), r.width(), r.height()), alsQImage(anzeige.bild));
+        if (!anzeige.bild.leer()) {
+            in.drawImage(m.lu.rechteck(r.x(), r.y(), r.width(), r.height()), alsQImage(anzeige.bild));
+        }
     }
 
     if (d.marken) {

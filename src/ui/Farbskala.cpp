@@ -144,13 +144,10 @@ void Farbskala::bereichZeigen(const Anzeigebild& anzeige) {
 
 void Farbskala::zahlenSetzen() {
     const Zahlen z = _zahlen && _zahlenDifferenz == _studio.differenz() ? *_zahlen : Zahlen{};
-    // Every frame brings numbers, mostly the same: only a change costs a layout.
-    if (z.oben != _zahlOben->text()) {
-        _zahlOben->setText(z.oben);
-    }
-    if (z.unten != _zahlUnten->text()) {
-        _zahlUnten->setText(z.unten);
-    }
+    // Every frame brings numbers, mostly the same; a label given its own text does nothing, the
+    // middle one is placed anew only for a new text.
+    _zahlOben->setText(z.oben);
+    _zahlUnten->setText(z.unten);
     if (z.mitte != _zahlMitte->text()) {
         _zahlMitte->setText(z.mitte);
         mitteLegen();
