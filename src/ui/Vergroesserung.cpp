@@ -26,6 +26,7 @@ void Vergroesserung::ausmessen(const Geometrie& g) {
     _geometrie = g;
     _spalten.clear();
     _zeilen.clear();
+    _laeufe.clear();
     _gross = QImage();
     _grossAus = 0;
     const QRectF geraet = g.geraet.mapRect(g.ziel);
@@ -96,6 +97,12 @@ void Vergroesserung::ausmessen(const Geometrie& g) {
         }
     }
     _ursprung = {links, oben};
+    for (const int spalte : spalten) {
+        if (_laeufe.empty() || _laeufe.back().quelle != spalte) {
+            _laeufe.push_back({spalte, 0});
+        }
+        ++_laeufe.back().anzahl;
+    }
     _spalten = std::move(spalten);
     _zeilen = std::move(zeilen);
 }
@@ -111,9 +118,21 @@ void Vergroesserung::spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenA
             continue;
         }
         const auto* ein = reinterpret_cast<const QRgb*>(bild.constScanLine(quelle));
-        // Opaque, as the painter makes an RGB32 pixel on a picture with alpha.
-        for (int x = 0; x < breite; ++x) {
-            aus[x] = ein[_spalten[static_cast<std::size_t>(x)]] | 0xFF000000U;
+        // Each run is written four pixels at a time, the last four reaching into the next run,
+        // which overwrites them; only the row's end is written pixel by pixel.
+        int x = 0;
+        for (const Lauf& lauf : _laeufe) {
+            // Opaque, as the painter makes an RGB32 pixel on a picture with alpha.
+            const QRgb farbe = ein[lauf.quelle] | 0xFF000000U;
+            const QRgb vier[4] = {farbe, farbe, farbe, farbe};
+            const int ende = x + lauf.anzahl;
+            for (; x < ende && x + 4 <= breite; x += 4) {
+                std::memcpy(aus + x, vier, sizeof vier);
+            }
+            for (; x < ende; ++x) {
+                aus[x] = farbe;
+            }
+            x = ende;
         }
     }
 }

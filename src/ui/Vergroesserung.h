@@ -50,6 +50,12 @@ private:
     QPoint _ursprung;
     std::vector<int> _spalten;
     std::vector<int> _zeilen;
+    /// The column table as runs of one source column, which a row is spread by.
+    struct Lauf {
+        int quelle;
+        int anzahl;
+    };
+    std::vector<Lauf> _laeufe;
 
     QImage _gross;
     qint64 _grossAus = 0;
