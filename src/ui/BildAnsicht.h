@@ -69,6 +69,7 @@ public:
     int stueckZeichnungen() const { return _ebene.stueckZeichnungen(); }
     /// Whether the last paint enlarged the picture the cheaper way; for tests.
     bool zuletztGespreizt() const { return _vergroesserung.zuletztGespreizt(); }
+    bool zuletztZuAcht() const { return _vergroesserung.zuletztZuAcht(); }
 
 protected:
     bool eventFilter(QObject* beobachtet, QEvent* ereignis) override;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 namespace glimmwarte {
 
 namespace {
@@ -20,13 +22,39 @@ constexpr QRgb unberuehrt = 0xFFFFFFFFU;
 constexpr int groessteQuelle = (1 << stellen) - 1;
 constexpr double groessteFlaeche = 16384;
 
+bool achterErlaubt = true;
+
+/// Eight device pixels from a permutation of the eight source pixels from each group's first.
+__attribute__((target("avx2"))) void achterSpreizen(const QRgb* ein, QRgb* aus, const int* anfang,
+                                                    const std::int32_t* spalten, std::size_t gruppen) {
+    // Opaque, as the painter makes an RGB32 pixel on a picture with alpha.
+    const __m256i deckend = _mm256_set1_epi32(static_cast<int>(0xFF000000U));
+    for (std::size_t g = 0; g < gruppen; ++g) {
+        const __m256i quelle = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ein + anfang[g]));
+        const __m256i wahl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(spalten + 8 * g));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(aus + 8 * g),
+                            _mm256_or_si256(_mm256_permutevar8x32_epi32(quelle, wahl), deckend));
+    }
+}
+
 } // namespace
+
+void Vergroesserung::achterErlauben(bool erlaubt) {
+    achterErlaubt = erlaubt;
+}
+
+bool Vergroesserung::achterMoeglich() {
+    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+    return avx2 && achterErlaubt;
+}
 
 void Vergroesserung::ausmessen(const Geometrie& g) {
     _geometrie = g;
     _spalten.clear();
     _zeilen.clear();
     _laeufe.clear();
+    _achterAnfang.clear();
+    _achterSpalten.clear();
     _gross = QImage();
     _grossAus = 0;
     const QRectF geraet = g.geraet.mapRect(g.ziel);
@@ -103,11 +131,30 @@ void Vergroesserung::ausmessen(const Geometrie& g) {
         }
         ++_laeufe.back().anzahl;
     }
+    // Each group reads eight source pixels from its first; near the row's end that start moves
+    // back, so that the read stays inside the row.
+    const int quellBreite = g.quelle.width();
+    for (std::size_t x = 0; x + 8 <= spalten.size() && quellBreite >= 8; x += 8) {
+        const int anfang = std::min(spalten[x], quellBreite - 8);
+        for (std::size_t i = x; i < x + 8; ++i) {
+            if (spalten[i] - anfang >= 8) {
+                _achterAnfang.clear();
+                _achterSpalten.clear();
+                break;
+            }
+            _achterSpalten.push_back(spalten[i] - anfang);
+        }
+        if (_achterSpalten.size() < x + 8) {
+            break;
+        }
+        _achterAnfang.push_back(anfang);
+    }
     _spalten = std::move(spalten);
     _zeilen = std::move(zeilen);
 }
 
 void Vergroesserung::spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenAbstand) const {
+    const bool zuAcht = !_achterAnfang.empty() && achterMoeglich();
     const int breite = static_cast<int>(_spalten.size());
     const auto zeilenBytes = static_cast<std::size_t>(breite) * sizeof(QRgb);
     for (std::size_t y = 0; y < _zeilen.size(); ++y) {
@@ -118,6 +165,13 @@ void Vergroesserung::spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenA
             continue;
         }
         const auto* ein = reinterpret_cast<const QRgb*>(bild.constScanLine(quelle));
+        if (zuAcht) {
+            achterSpreizen(ein, aus, _achterAnfang.data(), _achterSpalten.data(), _achterAnfang.size());
+            for (auto x = _achterSpalten.size(); x < _spalten.size(); ++x) {
+                aus[x] = ein[_spalten[x]] | 0xFF000000U;
+            }
+            continue;
+        }
         // Each run is written four pixels at a time, the last four reaching into the next run,
         // which overwrites them; only the row's end is written pixel by pixel.
         int x = 0;

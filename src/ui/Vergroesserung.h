@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,14 @@ public:
 
     /// Whether the last paint went the cheaper way, not through the painter's own enlarging.
     bool zuletztGespreizt() const { return _zuletztGespreizt; }
+
+    /// Whether rows are spread eight pixels at once where the processor can (by default); off, so
+    /// that tests see the other way give the same pixels too.
+    static void achterErlauben(bool erlaubt);
+    /// Whether this processor spreads eight pixels at once, and it is allowed.
+    static bool achterMoeglich();
+    /// Whether the last paint spread its rows eight pixels at once.
+    bool zuletztZuAcht() const { return _zuletztGespreizt && !_achterAnfang.empty() && achterMoeglich(); }
 
 private:
     struct Geometrie {
@@ -56,6 +65,11 @@ private:
         int anzahl;
     };
     std::vector<Lauf> _laeufe;
+    /// The column table in groups of eight device pixels, for processors that permute eight
+    /// pixels at once: each group's first source column, and its eight columns counted from there.
+    /// Empty where a group spans more than eight source columns (a shrunk picture).
+    std::vector<int> _achterAnfang;
+    std::vector<std::int32_t> _achterSpalten;
 
     QImage _gross;
     qint64 _grossAus = 0;

@@ -76,26 +76,29 @@ void VergroesserungTest::gleichtDemMaler_data() {
     QTest::addColumn<qreal>("verhaeltnis");
     QTest::addColumn<QPoint>("versatz");
     QTest::addColumn<bool>("gespreizt");
+    QTest::addColumn<bool>("zuAcht");
     // Whole and fractional scales, the window's two usual sizes, a stacked picture, a turned one,
     // offsets as in a window, other pixel ratios; a smoothed picture stays with the painter.
-    QTest::newRow("zweifach") << mausGroesse << QSize(256, 192) << 0 << false << 1.0 << QPoint() << true;
-    QTest::newRow("klein") << QSize(767, 590) << QSize(256, 192) << 0 << false << 1.0 << QPoint(0, 25)
+    QTest::newRow("zweifach") << mausGroesse << QSize(256, 192) << 0 << false << 1.0 << QPoint() << true
+                              << true;
+    QTest::newRow("klein") << QSize(767, 590) << QSize(256, 192) << 0 << false << 1.0 << QPoint(0, 25) << true
                            << true;
     QTest::newRow("gross") << QSize(1267, 951) << QSize(256, 192) << 0 << false << 1.0 << QPoint(0, 25)
-                           << true;
-    QTest::newRow("schmal") << QSize(801, 533) << QSize(256, 192) << 0 << false << 1.0 << QPoint(3, 7)
+                           << true << true;
+    QTest::newRow("schmal") << QSize(801, 533) << QSize(256, 192) << 0 << false << 1.0 << QPoint(3, 7) << true
                             << true;
-    QTest::newRow("gestapelt") << QSize(1000, 700) << QSize(512, 384) << 0 << false << 1.0 << QPoint()
+    QTest::newRow("gestapelt") << QSize(1000, 700) << QSize(512, 384) << 0 << false << 1.0 << QPoint() << true
                                << true;
     QTest::newRow("verkleinert") << QSize(300, 200) << QSize(512, 384) << 0 << false << 1.0 << QPoint()
-                                 << true;
+                                 << true << false;
     QTest::newRow("gedreht") << QSize(700, 900) << QSize(192, 256) << 1 << false << 1.0 << QPoint(11, 0)
-                             << true;
-    QTest::newRow("bei 2") << QSize(801, 533) << QSize(256, 192) << 0 << false << 2.0 << QPoint(0, 25)
+                             << true << true;
+    QTest::newRow("bei 2") << QSize(801, 533) << QSize(256, 192) << 0 << false << 2.0 << QPoint(0, 25) << true
                            << true;
     QTest::newRow("bei 1,5") << QSize(801, 533) << QSize(256, 192) << 0 << false << 1.5 << QPoint(0, 25)
-                             << true;
-    QTest::newRow("geglättet") << QSize(801, 533) << QSize(256, 192) << 0 << true << 1.0 << QPoint() << false;
+                             << true << true;
+    QTest::newRow("geglättet") << QSize(801, 533) << QSize(256, 192) << 0 << true << 1.0 << QPoint() << false
+                               << false;
 }
 
 void VergroesserungTest::gleichtDemMaler() {
@@ -106,25 +109,33 @@ void VergroesserungTest::gleichtDemMaler() {
     QFETCH(qreal, verhaeltnis);
     QFETCH(QPoint, versatz);
     QFETCH(bool, gespreizt);
+    QFETCH(bool, zuAcht);
     Darstellung d = darstellung(drehungen);
     d.marken = false;
     d.glatt = glatt;
-    BildAnsicht ansicht(nullptr);
-    ansicht.resize(groesse);
-    // Two frames one after the other, and the second painted twice: each as the painter draws it.
-    // A new geometry is measured at its second paint; the first goes through the painter.
-    bool erstes = true;
-    for (const int bild : {0, 1, 1}) {
-        const Anzeigebild a = anzeige(bunt(bitmap.width(), bitmap.height(), bild * 40));
-        ansicht.zeigen(a, d);
-        const QImage ist = gemalt(ansicht, verhaeltnis, versatz);
-        const QImage soll = direkt(ansicht, a, glatt, verhaeltnis, versatz);
-        QCOMPARE(ist.size(), soll.size());
-        QCOMPARE(abweichendePixel(ist, soll), 0);
-        // Otherwise the comparison would only test the painter against itself.
-        QCOMPARE(ansicht.zuletztGespreizt(), gespreizt && !erstes);
-        erstes = false;
+    // Eight pixels at once where the processor can, and the way every processor has.
+    for (const bool achter : {true, false}) {
+        Vergroesserung::achterErlauben(achter);
+        BildAnsicht ansicht(nullptr);
+        ansicht.resize(groesse);
+        // Two frames one after the other, and the second painted twice: each as the painter draws
+        // it. A new geometry is measured at its second paint; the first goes through the painter.
+        bool erstes = true;
+        for (const int bild : {0, 1, 1}) {
+            const Anzeigebild a = anzeige(bunt(bitmap.width(), bitmap.height(), bild * 40));
+            ansicht.zeigen(a, d);
+            const QImage ist = gemalt(ansicht, verhaeltnis, versatz);
+            const QImage soll = direkt(ansicht, a, glatt, verhaeltnis, versatz);
+            QCOMPARE(ist.size(), soll.size());
+            QCOMPARE(abweichendePixel(ist, soll), 0);
+            // Otherwise the comparison would only test the painter against itself.
+            QCOMPARE(ansicht.zuletztGespreizt(), gespreizt && !erstes);
+            QCOMPARE(ansicht.zuletztZuAcht(),
+                     zuAcht && achter && !erstes && Vergroesserung::achterMoeglich());
+            erstes = false;
+        }
     }
+    Vergroesserung::achterErlauben(true);
 }
 
 // A paint of part of the view, such as a window does when only that part needs it: the rows go
