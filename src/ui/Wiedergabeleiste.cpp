@@ -80,6 +80,8 @@ Wiedergabeleiste::Wiedergabeleiste(Studio& studio, QWidget* parent)
       _regler(new QSlider(Qt::Horizontal, this)), _bild(new QLabel(this)), _zeit(new QLabel(this)),
       _schleife(new QCheckBox(tr("Schleife"), this)) {
     setObjectName(QStringLiteral("wiedergabeleiste"));
+    // Its own background: a new frame number then repaints the bar, not the window beneath it.
+    setAutoFillBackground(true);
     setFocusPolicy(Qt::ClickFocus);
     _regler->setObjectName(QStringLiteral("bildRegler"));
     _regler->setFocusPolicy(Qt::ClickFocus);

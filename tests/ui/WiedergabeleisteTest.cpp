@@ -185,7 +185,8 @@ private slots:
         QCOMPARE(spielen->toolTip(), QString("Abspielen (Leertaste)"));
     }
 
-    // A new frame's number and time cost the window no layout pass.
+    // A new frame's number and time cost the window no layout pass, and the bar paints its own
+    // background, so that the window under it is not painted anew.
     void neueBilderOhneLayout() {
         aufbauen();
         abspielen();
@@ -193,11 +194,15 @@ private slots:
         QVERIFY(bei(1));
         QApplication::processEvents();
         Ereigniszaehler layouts(*leiste(), QEvent::LayoutRequest);
+        Ereigniszaehler darunter(*fenster->ansicht(), QEvent::Paint);
+        Ereigniszaehler leisteGemalt(*leiste(), QEvent::Paint);
         ticks(3);
         QVERIFY(bei(4));
         QApplication::processEvents();
         QCOMPARE(teil<QLabel>("bildZeit")->text(), zeitText(4, 250));
         QCOMPARE(layouts.anzahl, 0);
+        QVERIFY(leisteGemalt.anzahl > 0);
+        QCOMPARE(darunter.anzahl, 0);
     }
 
     void ohneSchleifeEndeDerAufnahme() {
