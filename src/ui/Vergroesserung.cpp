@@ -37,6 +37,22 @@ __attribute__((target("avx2"))) void achterSpreizen(const QRgb* ein, QRgb* aus, 
     }
 }
 
+/// A row into the device's pixels, past the cache: the display reads them between two paints, so
+/// they are not in this thread's cache, and a plain store would first fetch each line it writes.
+void zeileStroemen(const QRgb* zeile, QRgb* aus, std::size_t breite) {
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    for (; x < breite && (reinterpret_cast<std::uintptr_t>(aus + x) & 15U) != 0; ++x) {
+        aus[x] = zeile[x];
+    }
+    for (; x + 4 <= breite; x += 4) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(aus + x),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(zeile + x)));
+    }
+#endif
+    std::copy(zeile + x, zeile + breite, aus + x);
+}
+
 } // namespace
 
 void Vergroesserung::achterErlauben(bool erlaubt) {
@@ -153,42 +169,46 @@ void Vergroesserung::ausmessen(const Geometrie& g) {
     _zeilen = std::move(zeilen);
 }
 
-void Vergroesserung::spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenAbstand) const {
-    const bool zuAcht = !_achterAnfang.empty() && achterMoeglich();
-    const int breite = static_cast<int>(_spalten.size());
-    const auto zeilenBytes = static_cast<std::size_t>(breite) * sizeof(QRgb);
-    for (std::size_t y = 0; y < _zeilen.size(); ++y) {
-        auto* aus = reinterpret_cast<QRgb*>(ziel + static_cast<qsizetype>(y) * zeilenAbstand);
-        const int quelle = _zeilen[y];
-        if (y > 0 && quelle == _zeilen[y - 1]) {
-            std::memcpy(aus, ziel + static_cast<qsizetype>(y - 1) * zeilenAbstand, zeilenBytes);
-            continue;
+void Vergroesserung::zeileSpreizen(const QRgb* ein, QRgb* aus) const {
+    if (!_achterAnfang.empty() && achterMoeglich()) {
+        achterSpreizen(ein, aus, _achterAnfang.data(), _achterSpalten.data(), _achterAnfang.size());
+        for (auto x = _achterSpalten.size(); x < _spalten.size(); ++x) {
+            aus[x] = ein[_spalten[x]] | 0xFF000000U;
         }
-        const auto* ein = reinterpret_cast<const QRgb*>(bild.constScanLine(quelle));
-        if (zuAcht) {
-            achterSpreizen(ein, aus, _achterAnfang.data(), _achterSpalten.data(), _achterAnfang.size());
-            for (auto x = _achterSpalten.size(); x < _spalten.size(); ++x) {
-                aus[x] = ein[_spalten[x]] | 0xFF000000U;
-            }
-            continue;
-        }
-        // Each run is written four pixels at a time, the last four reaching into the next run,
-        // which overwrites them; only the row's end is written pixel by pixel.
-        int x = 0;
-        for (const Lauf& lauf : _laeufe) {
-            // Opaque, as the painter makes an RGB32 pixel on a picture with alpha.
-            const QRgb farbe = ein[lauf.quelle] | 0xFF000000U;
-            const QRgb vier[4] = {farbe, farbe, farbe, farbe};
-            const int ende = x + lauf.anzahl;
-            for (; x < ende && x + 4 <= breite; x += 4) {
-                std::memcpy(aus + x, vier, sizeof vier);
-            }
-            for (; x < ende; ++x) {
-                aus[x] = farbe;
-            }
-            x = ende;
-        }
+        return;
     }
+    // Each run is written four pixels at a time, the last four reaching into the next run,
+    // which overwrites them; only the row's end is written pixel by pixel.
+    const int breite = static_cast<int>(_spalten.size());
+    int x = 0;
+    for (const Lauf& lauf : _laeufe) {
+        // Opaque, as the painter makes an RGB32 pixel on a picture with alpha.
+        const QRgb farbe = ein[lauf.quelle] | 0xFF000000U;
+        const QRgb vier[4] = {farbe, farbe, farbe, farbe};
+        const int ende = x + lauf.anzahl;
+        for (; x < ende && x + 4 <= breite; x += 4) {
+            std::memcpy(aus + x, vier, sizeof vier);
+        }
+        for (; x < ende; ++x) {
+            aus[x] = farbe;
+        }
+        x = ende;
+    }
+}
+
+void Vergroesserung::spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenAbstand) const {
+    const std::size_t breite = _spalten.size();
+    _zeile.resize(breite);
+    for (std::size_t y = 0; y < _zeilen.size(); ++y) {
+        if (y == 0 || _zeilen[y] != _zeilen[y - 1]) {
+            zeileSpreizen(reinterpret_cast<const QRgb*>(bild.constScanLine(_zeilen[y])), _zeile.data());
+        }
+        zeileStroemen(_zeile.data(),
+                      reinterpret_cast<QRgb*>(ziel + static_cast<qsizetype>(y) * zeilenAbstand), breite);
+    }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 uchar* Vergroesserung::geraetePixel(QPainter& p) const {

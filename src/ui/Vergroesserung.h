@@ -49,6 +49,8 @@ private:
     void ausmessen(const Geometrie& g);
     /// Writes the enlarged picture's rows, `zeilenAbstand` bytes apart, from its first pixel on.
     void spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenAbstand) const;
+    /// One source row spread into `aus`, which has room for the covered width.
+    void zeileSpreizen(const QRgb* ein, QRgb* aus) const;
     /// The covered pixels' first one in the painter's own picture, when it may be written directly.
     uchar* geraetePixel(QPainter& p) const;
 
@@ -70,6 +72,9 @@ private:
     /// Empty where a group spans more than eight source columns (a shrunk picture).
     std::vector<int> _achterAnfang;
     std::vector<std::int32_t> _achterSpalten;
+
+    /// The row being spread, before it is written into each of its device rows.
+    mutable std::vector<QRgb> _zeile;
 
     QImage _gross;
     qint64 _grossAus = 0;
