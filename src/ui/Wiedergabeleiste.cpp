@@ -2,6 +2,7 @@
 
 #include "sources/DateiQuelle.h"
 #include "state/Studio.h"
+#include "ui/Textfeld.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -77,7 +78,7 @@ QString zeitText(std::int64_t bild, std::int64_t bilder) {
 Wiedergabeleiste::Wiedergabeleiste(Studio& studio, QWidget* parent)
     : QWidget(parent), _studio(studio), _zurueck(knopf(this, "bildZurueck")),
       _spielen(knopf(this, "spielen")), _vor(knopf(this, "bildVor")),
-      _regler(new QSlider(Qt::Horizontal, this)), _bild(new QLabel(this)), _zeit(new QLabel(this)),
+      _regler(new QSlider(Qt::Horizontal, this)), _bild(new Textfeld(this)), _zeit(new Textfeld(this)),
       _schleife(new QCheckBox(tr("Schleife"), this)) {
     setObjectName(QStringLiteral("wiedergabeleiste"));
     setFocusPolicy(Qt::ClickFocus);

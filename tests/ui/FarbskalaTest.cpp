@@ -7,6 +7,7 @@
 #include "state/Studio.h"
 #include "ui/Hauptansicht.h"
 #include "ui/Hauptfenster.h"
+#include "ui/Textfeld.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -202,6 +203,29 @@ private slots:
         QCOMPARE(skala.zahlOben().text(), QString("1203"));
         QCOMPARE(skala.zahlUnten().text(), QString("1001"));
         QCOMPARE(layouts.anzahl, 0);
+    }
+
+    // Each new number is laid out once, for its hint and all its paints; an unchanged one not again.
+    void einSatzJeNeueZahl() {
+        Farbskala skala(studio());
+        skala.resize(Farbskala::breite, 480);
+        skala.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&skala));
+        skala.bereichZeigen(bereich(1000, 1200, false));
+        skala.repaint();
+        const auto* oben = dynamic_cast<const Textfeld*>(&skala.zahlOben());
+        const auto* mitte = dynamic_cast<const Textfeld*>(&skala.zahlMitte());
+        QVERIFY(oben && mitte);
+        const int obenVorher = oben->vorbereitungen();
+        const int mitteVorher = mitte->vorbereitungen();
+        skala.bereichZeigen(bereich(1001, 1203, false));
+        skala.repaint();
+        skala.repaint();
+        skala.bereichZeigen(bereich(1001, 1203, false));
+        skala.repaint();
+        QCOMPARE(mitte->text(), QString("1102"));
+        QCOMPARE(oben->vorbereitungen(), obenVorher + 1);
+        QCOMPARE(mitte->vorbereitungen(), mitteVorher + 1);
     }
 
     // The numbers stand only beside a picture of the scale's kind: while the difference
