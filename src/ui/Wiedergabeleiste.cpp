@@ -2,6 +2,7 @@
 
 #include "sources/DateiQuelle.h"
 #include "state/Studio.h"
+#include "ui/Halter.h"
 #include "ui/Textfeld.h"
 
 #include <QCheckBox>
@@ -40,26 +41,6 @@ QToolButton* knopf(QWidget* eltern, const char* name) {
     k->setFocusPolicy(Qt::ClickFocus);
     return k;
 }
-
-/// Holds a label whose text changes with every frame. The label's new text would lay out the bar
-/// and, through it, the window; here it reaches only this holder, which has no layout. The holder
-/// stands in the bar with the label's hints as the bar last read them; its minimum width, set for
-/// the widest text, keeps every text within it.
-class Halter : public QWidget {
-public:
-    Halter(QLabel* label, QWidget* eltern) : QWidget(eltern), _label(label) {
-        label->setParent(this);
-        setSizePolicy(label->sizePolicy());
-    }
-    QSize sizeHint() const override { return _label->sizeHint(); }
-    QSize minimumSizeHint() const override { return _label->minimumSizeHint(); }
-
-protected:
-    void resizeEvent(QResizeEvent* /*ereignis*/) override { _label->setGeometry(rect()); }
-
-private:
-    QLabel* _label;
-};
 
 QIcon symbolAus(const QWidget* w, const char* thema, QStyle::StandardPixmap ersatz) {
     return QIcon::fromTheme(QString::fromLatin1(thema), w->style()->standardIcon(ersatz));

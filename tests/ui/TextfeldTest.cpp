@@ -1,13 +1,18 @@
 #include "ui/Textfeld.h"
+#include "Hilfen.h"
+#include "ui/Halter.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace glimmwarte;
+using namespace glimmwarte::test;
 
-/// A Textfeld against the QLabel it stands in for: the same hints and the same pixels.
+/// A Textfeld against the QLabel it stands in for: the same hints and the same pixels; and a
+/// wrapped one held in a column, whose layout it asks for only when its lines change.
 class TextfeldTest : public QObject {
     Q_OBJECT
 
@@ -24,6 +29,13 @@ class TextfeldTest : public QObject {
         l.setStyleSheet(stil);
         l.setText(text);
         l.ensurePolished();
+    }
+
+    /// Until the posted layout requests, which post those of the parents, are all handled.
+    static void ruhen() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+        }
     }
 
 private slots:
@@ -110,6 +122,51 @@ private slots:
         feld.sizeHint();
         feld.repaint();
         QCOMPARE(feld.vorbereitungen(), vorher + 1);
+    }
+
+    void gehaltenNurBeiNeuenZeilen() {
+        QWidget spalte;
+        spalte.setFixedSize(200, 600);
+        auto* anordnung = new QVBoxLayout(&spalte);
+        auto* feld = new Textfeld;
+        feld->setWordWrap(true);
+        feld->setText("Jetzt 523 Hz.");
+        anordnung->addWidget(new Halter(feld, &spalte));
+        auto* darunter = new QLabel("darunter", &spalte);
+        anordnung->addWidget(darunter);
+        anordnung->addStretch(1);
+        spalte.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&spalte));
+        const int eineZeile = feld->height();
+        const int oben = darunter->y();
+        Ereigniszaehler layouts(spalte, QEvent::LayoutRequest);
+
+        feld->setText("Jetzt 1440 Hz.");
+        ruhen();
+        QCOMPARE(layouts.anzahl, 0);
+        QCOMPARE(feld->height(), eineZeile);
+
+        // Three lines: the column makes room for them, and gives it back for one.
+        feld->setText("Je wärmer unter dem Fadenkreuz, desto höher der Ton. Ohne Maus im Bild gilt die "
+                      "Bildmitte. Jetzt 1440 Hz.");
+        ruhen();
+        QVERIFY(layouts.anzahl > 0);
+        QVERIFY(feld->height() >= 3 * eineZeile);
+        QCOMPARE(feld->height(), feld->heightForWidth(feld->width()));
+        QCOMPARE(darunter->y(), oben + feld->height() - eineZeile);
+        feld->setText("Jetzt 180 Hz.");
+        ruhen();
+        QCOMPARE(feld->height(), eineZeile);
+        QCOMPARE(darunter->y(), oben);
+
+        // Shown and hidden with its label.
+        feld->hide();
+        ruhen();
+        QVERIFY(darunter->y() < oben);
+        feld->show();
+        ruhen();
+        QVERIFY(feld->isVisible());
+        QCOMPARE(darunter->y(), oben);
     }
 };
 
