@@ -189,7 +189,8 @@ private slots:
     }
 
     // New numbers come with most frames: they are shown without laying out the strip anew, which
-    // would lay out the window around it as well.
+    // would lay out the window around it as well, and each is shaped once, for its hint and all
+    // its paints; an unchanged one not again.
     void neueZahlenOhneLayout() {
         Farbskala skala(studio());
         skala.resize(Farbskala::breite, 480);
@@ -197,33 +198,22 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&skala));
         skala.bereichZeigen(bereich(1000, 1200, false));
         QApplication::processEvents();
-        Ereigniszaehler layouts(skala, QEvent::LayoutRequest);
-        skala.bereichZeigen(bereich(1001, 1203, false));
-        QApplication::processEvents();
-        QCOMPARE(skala.zahlOben().text(), QString("1203"));
-        QCOMPARE(skala.zahlUnten().text(), QString("1001"));
-        QCOMPARE(layouts.anzahl, 0);
-    }
-
-    // Each new number is laid out once, for its hint and all its paints; an unchanged one not again.
-    void einSatzJeNeueZahl() {
-        Farbskala skala(studio());
-        skala.resize(Farbskala::breite, 480);
-        skala.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&skala));
-        skala.bereichZeigen(bereich(1000, 1200, false));
         skala.repaint();
         const auto* oben = dynamic_cast<const Textfeld*>(&skala.zahlOben());
         const auto* mitte = dynamic_cast<const Textfeld*>(&skala.zahlMitte());
         QVERIFY(oben && mitte);
         const int obenVorher = oben->vorbereitungen();
         const int mitteVorher = mitte->vorbereitungen();
+        Ereigniszaehler layouts(skala, QEvent::LayoutRequest);
+        skala.bereichZeigen(bereich(1001, 1203, false));
+        QApplication::processEvents();
+        skala.repaint();
         skala.bereichZeigen(bereich(1001, 1203, false));
         skala.repaint();
-        skala.repaint();
-        skala.bereichZeigen(bereich(1001, 1203, false));
-        skala.repaint();
-        QCOMPARE(mitte->text(), QString("1102"));
+        QCOMPARE(skala.zahlOben().text(), QString("1203"));
+        QCOMPARE(skala.zahlMitte().text(), QString("1102"));
+        QCOMPARE(skala.zahlUnten().text(), QString("1001"));
+        QCOMPARE(layouts.anzahl, 0);
         QCOMPARE(oben->vorbereitungen(), obenVorher + 1);
         QCOMPARE(mitte->vorbereitungen(), mitteVorher + 1);
     }
