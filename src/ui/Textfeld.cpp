@@ -25,12 +25,12 @@ Textfeld::Textfeld(QWidget* parent) : QLabel(parent) {
 Textfeld::~Textfeld() = default;
 
 bool Textfeld::selbst() const {
-    // An empty label measures as a QLabel without text or as one whose text was removed.
-    return !text().isEmpty() && textFormat() == Qt::PlainText && pixmap().isNull() && !movie() &&
-           picture().isNull() &&
+    // A label holds a text or a picture, never both. An empty one measures as a QLabel without text
+    // or as one whose text was removed, which differ.
+    return textFormat() == Qt::PlainText && !text().isEmpty() && isEnabled() && !buddy() &&
            (textInteractionFlags() &
             (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) == 0 &&
-           !buddy() && isEnabled() && !text().isRightToLeft() && !text().startsWith(QLatin1Char(' '));
+           !text().isRightToLeft() && !text().startsWith(QLatin1Char(' '));
 }
 
 const QTextLayout& Textfeld::vorbereitet(qreal zeilenbreite) const {

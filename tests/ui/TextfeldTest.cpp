@@ -63,6 +63,14 @@ private slots:
             << "+30" << mitte << false
             << "color: white; background: rgba(0, 0, 0, 150); border-radius: 3px; padding: 0 2px;"
             << QSize(31, 19) << -1;
+        QTest::newRow("Marke") << "vor 10 s" << links << false
+                               << "color: white; background: rgba(0, 0, 0, 128); padding: 4px;"
+                               << QSize(60, 25) << -1;
+        QTest::newRow("Meldung")
+            << "Foto gesichert: Glimmwarte 2027-01-02 22-31-05.png" << mitte << true
+            << "color: white; background: #cc202020; border-radius: 8px; padding: 6px 10px;"
+               " margin: 0 24px 16px 24px;"
+            << QSize(300, 90) << -1;
         QTest::newRow("umbrochen") << tonText << links << true << "" << QSize(230, 90) << -1;
         QTest::newRow("umbrochen oben")
             << tonText << int(Qt::AlignLeft | Qt::AlignTop) << true << "" << QSize(181, 130) << -1;
