@@ -23,7 +23,10 @@ QLabel* beschriftung(QWidget* eltern) {
     QFont f = l->font();
     f.setPointSizeF(f.pointSizeF() * 0.85);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: white;"));
+    // Through the palette, not a style sheet: its rules would be looked up at each paint.
+    QPalette farben = l->palette();
+    farben.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(farben);
     return l;
 }
 
