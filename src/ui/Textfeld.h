@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui/Textsatz.h"
+
 #include <QLabel>
 #include <QString>
 
-#include <memory>
-
-class QTextLayout;
+#include <optional>
 
 namespace glimmwarte {
 
@@ -19,7 +19,6 @@ class Textfeld : public QLabel {
 
 public:
     explicit Textfeld(QWidget* parent = nullptr);
-    ~Textfeld() override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -35,17 +34,14 @@ protected:
 private:
     /// Whether the text is laid out and drawn here rather than by QLabel.
     bool selbst() const;
-    /// The text laid out in lines of `zeilenbreite` pixels, and its extent as a QLabel measures it.
-    const QTextLayout& vorbereitet(qreal zeilenbreite) const;
+    /// The text laid out, kept until the text or the font changes.
+    Textsatz& gesetzt() const;
     /// The indent QLabel gives the text; `rahmenEinzug` for a framed label without one of its own.
     int einzug(int rahmenEinzug) const;
     /// The text's size for a label `breite` wide (unbounded: -1), margins included.
     QSize groesseFuer(int breite) const;
 
-    mutable std::unique_ptr<QTextLayout> _satz;
-    mutable QString _fuerText;
-    mutable qreal _fuerBreite = -1;
-    mutable QSizeF _umfang;
+    mutable std::optional<Textsatz> _satz;
     mutable int _vorbereitungen = 0;
 };
 
