@@ -1,12 +1,16 @@
 #include "ui/Textfeld.h"
 #include "Hilfen.h"
 #include "ui/Halter.h"
+#include "ui/Textsatz.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace glimmwarte;
 using namespace glimmwarte::test;
@@ -108,6 +112,44 @@ private slots:
         feld.grab();
         feld.setText(text);
         QCOMPARE(feld.grab().toImage(), erwartet);
+    }
+
+    // A caption on a rectangle of fractional place and size, as the picture's markers have them:
+    // the same pixels as QPainter::drawText, also where it does not fit.
+    void satzWieDrawText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRectF>("feld");
+        QTest::addColumn<int>("ausrichtung");
+        QTest::newRow("Marke") << "34,5 °C" << QRectF(10.37, 7.81, 68.4, 18) << int(Qt::AlignCenter);
+        QTest::newRow("Stufen") << "1203" << QRectF(3.5, 2.25, 44, 18) << int(Qt::AlignCenter);
+        QTest::newRow("zu schmal") << "-12,4 °C" << QRectF(20.6, 4.4, 21.3, 9.7) << int(Qt::AlignCenter);
+        QTest::newRow("rechts unten")
+            << "Bild 180 von 250" << QRectF(1.7, 0.5, 150.2, 40.9) << int(Qt::AlignRight | Qt::AlignBottom);
+    }
+    void satzWieDrawText() {
+        QFETCH(QString, text);
+        QFETCH(QRectF, feld);
+        QFETCH(int, ausrichtung);
+        const auto malen = [&](const std::function<void(QPainter&)>& schreiben) {
+            QImage bild(180, 50, QImage::Format_ARGB32_Premultiplied);
+            bild.fill(Qt::transparent);
+            QPainter maler(&bild);
+            QFont schrift;
+            schrift.setPixelSize(13);
+            schrift.setBold(true);
+            maler.setFont(schrift);
+            maler.setPen(QColor(230, 60, 40));
+            schreiben(maler);
+            maler.drawRect(QRect(0, 0, 5, 5));
+            return bild;
+        };
+        const QImage erwartet = malen([&](QPainter& p) { p.drawText(feld, ausrichtung, text); });
+        const QImage gezeigt = malen([&](QPainter& p) {
+            Textsatz satz(text, p.font());
+            satz.umbrechen(Textsatz::unbegrenzt);
+            satz.zeichnen(p, feld, ausrichtung);
+        });
+        QCOMPARE(gezeigt, erwartet);
     }
 
     // A number that stays shapes nothing at the next paint or hint; a new one shapes once.
