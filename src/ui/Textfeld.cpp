@@ -5,7 +5,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <cmath>
 
 namespace glimmwarte {
 

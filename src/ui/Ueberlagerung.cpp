@@ -48,7 +48,8 @@ QRectF strichUmriss(const QPainterPath& pfad, double breite) {
 /// The caption laid out for `schrift`. A marker that moves is drawn anew, mostly with a caption
 /// it had a moment ago: the last few stay laid out, so that only a new one is shaped.
 Textsatz& gesetzt(const QString& text, const QFont& schrift) {
-    static std::deque<Textsatz> zuletzt;
+    // Never destroyed: fonts and their layouts may not outlive the application object.
+    static auto& zuletzt = *new std::deque<Textsatz>;
     const auto da = std::find_if(zuletzt.begin(), zuletzt.end(), [&](const Textsatz& t) {
         return t.text() == text && t.schrift() == schrift;
     });

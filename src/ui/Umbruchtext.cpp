@@ -16,7 +16,6 @@ constexpr const char* schmalstesWort = "Glim…yuyv";
 } // namespace
 
 Umbruchtext::Umbruchtext(QWidget* parent) : Textfeld(parent) {
-    setTextFormat(Qt::PlainText);
     setWordWrap(true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Textfeld.h"
+
 #include <QString>
 
 namespace glimmwarte {
