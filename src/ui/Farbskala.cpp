@@ -3,6 +3,7 @@
 #include "output/Zahlformat.h"
 #include "processing/DifferenzPalette.h"
 #include "state/Studio.h"
+#include "ui/Textfeld.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -15,13 +16,17 @@ namespace glimmwarte {
 
 namespace {
 
+/// A Textfeld: the numbers change with most frames.
 QLabel* beschriftung(QWidget* eltern) {
-    auto* l = new QLabel(eltern);
+    auto* l = new Textfeld(eltern);
     l->setAlignment(Qt::AlignCenter);
     QFont f = l->font();
     f.setPointSizeF(f.pointSizeF() * 0.85);
     l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: white;"));
+    // Through the palette, not a style sheet: its rules would be looked up at each paint.
+    QPalette farben = l->palette();
+    farben.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(farben);
     return l;
 }
 

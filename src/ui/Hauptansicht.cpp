@@ -6,6 +6,7 @@
 #include "ui/Farbskala.h"
 #include "ui/Seitenleiste.h"
 #include "ui/Temperaturbereich.h"
+#include "ui/Textfeld.h"
 #include "ui/Umbruchtext.h"
 #include "ui/WasserfallAnsicht.h"
 #include "ui/Wiedergabeleiste.h"
@@ -43,9 +44,11 @@ QFrame* trennlinie(QFrame::Shape form, QWidget* eltern) {
 /// How long the last message stays over the picture.
 constexpr int meldungDauerMs = 6000;
 
-/// "jetzt" and "vor 10 s" over the waterfall: small white text on black at 50 %.
+/// "jetzt" and "vor 10 s" over the waterfall: small white text on black at 50 %. Painted again with
+/// every new line of the waterfall beneath, so laid out once.
 QLabel* wasserfallMarke(const QString& text, QWidget* eltern) {
-    auto* l = new QLabel(text, eltern);
+    auto* l = new Textfeld(eltern);
+    l->setText(text);
     QFont f = l->font();
     f.setPointSizeF(f.pointSizeF() * 0.8);
     l->setFont(f);

@@ -1,11 +1,14 @@
 #include "ui/Ueberlagerung.h"
 
 #include "ui/Farben.h"
+#include "ui/Textsatz.h"
 
 #include <QList>
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+#include <deque>
 #include <utility>
 
 namespace glimmwarte {
@@ -42,6 +45,25 @@ QRectF strichUmriss(const QPainterPath& pfad, double breite) {
     return pfad.boundingRect().adjusted(-rand, -rand, rand, rand);
 }
 
+/// The caption laid out for `schrift`. A marker that moves is drawn anew, mostly with a caption
+/// it had a moment ago: the last few stay laid out, so that only a new one is shaped.
+Textsatz& gesetzt(const QString& text, const QFont& schrift) {
+    // Never destroyed: fonts and their layouts may not outlive the application object.
+    static auto& zuletzt = *new std::deque<Textsatz>;
+    const auto da = std::find_if(zuletzt.begin(), zuletzt.end(), [&](const Textsatz& t) {
+        return t.text() == text && t.schrift() == schrift;
+    });
+    if (da != zuletzt.end()) {
+        return *da;
+    }
+    if (zuletzt.size() == 8) {
+        zuletzt.pop_back();
+    }
+    zuletzt.emplace_front(text, schrift);
+    zuletzt.front().umbrechen(Textsatz::unbegrenzt);
+    return zuletzt.front();
+}
+
 void pille(QPainter& p, const Ueberlagerung::Pille& pl) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -50,7 +72,8 @@ void pille(QPainter& p, const Ueberlagerung::Pille& pl) {
     p.fillPath(grund, Farben::grund);
     p.setFont(Ueberlagerung::pillenSchrift());
     p.setPen(pl.farbe);
-    p.drawText(pl.rechteck, Qt::AlignCenter, pl.text);
+    // The painter's font, as drawText would take it: resolved for the device drawn on.
+    gesetzt(pl.text, p.font()).zeichnen(p, pl.rechteck, Qt::AlignCenter);
 }
 
 QRectF pillenUmriss(const Ueberlagerung::Pille& pl) {

@@ -15,8 +15,7 @@ constexpr const char* schmalstesWort = "Glim…yuyv";
 
 } // namespace
 
-Umbruchtext::Umbruchtext(QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
+Umbruchtext::Umbruchtext(QWidget* parent) : Textfeld(parent) {
     setWordWrap(true);
 }
 
@@ -28,7 +27,7 @@ void Umbruchtext::textSetzen(const QString& text) {
 
 QSize Umbruchtext::minimumSizeHint() const {
     // A QLabel asks for its longest word, so a file name would widen the whole column.
-    const QSize ueblich = QLabel::minimumSizeHint();
+    const QSize ueblich = Textfeld::minimumSizeHint();
     const int schmal = fontMetrics().horizontalAdvance(QString::fromUtf8(schmalstesWort)) +
                        contentsMargins().left() + contentsMargins().right();
     return {std::min(ueblich.width(), schmal), ueblich.height()};
@@ -42,7 +41,7 @@ QSize Umbruchtext::sizeHint() const {
 }
 
 void Umbruchtext::resizeEvent(QResizeEvent* e) {
-    QLabel::resizeEvent(e);
+    Textfeld::resizeEvent(e);
     einpassen();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLabel>
+#include "ui/Textfeld.h"
+
 #include <QString>
 
 namespace glimmwarte {
@@ -8,7 +9,7 @@ namespace glimmwarte {
 /// A plain text that wraps between words within its width; a word wider than a whole line (a
 /// file name, a path) is shortened in the middle, so that its start and its extension stay, and
 /// the whole text is then the tooltip. It never asks for more width than a few letters.
-class Umbruchtext : public QLabel {
+class Umbruchtext : public Textfeld {
     Q_OBJECT
 
 public:

@@ -1,7 +1,9 @@
 #include "ui/Werkzeugbereich.h"
 
 #include "state/Studio.h"
+#include "ui/Halter.h"
 #include "ui/Seitenstil.h"
+#include "ui/Textfeld.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -81,7 +83,7 @@ Werkzeugbereich::Werkzeugbereich(Studio& studio, QWidget* parent)
     _wasserfallHinweis->setObjectName(QStringLiteral("wasserfallHinweis"));
 
     _superres = schalter(tr("Superauflösung"), "superres", this, studio, &Studio::superresSetzen);
-    _stapelText = nebensaechlich(new QLabel(this));
+    _stapelText = nebensaechlich(new Textfeld(this));
     _stapelText->setObjectName(QStringLiteral("stapelText"));
 
     _ton = schalter(tr("Wärme als Ton"), "ton", this, studio, &Studio::tonSetzen);
@@ -100,12 +102,14 @@ Werkzeugbereich::Werkzeugbereich(Studio& studio, QWidget* parent)
     lautstaerke->addWidget(lautstaerkeTitel);
     lautstaerke->addStretch(1);
     lautstaerke->addWidget(_lautstaerke);
-    _tonText = nebensaechlich(new QLabel(this));
+    _tonText = nebensaechlich(new Textfeld(this));
     _tonText->setObjectName(QStringLiteral("tonText"));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{_differenz, _bezugZeile, _differenzHinweis, _wasserfall,
-                                                      _wasserfallHinweis, _superres, _stapelText, _ton,
-                                                      _lautstaerkeZeile, _tonText}) {
+    // The count and the frequency change with the frames; held, so that a new number lays out the
+    // column only when it takes or gives back a line.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             _differenz, _bezugZeile, _differenzHinweis, _wasserfall, _wasserfallHinweis, _superres,
+             new Halter(_stapelText, this), _ton, _lautstaerkeZeile, new Halter(_tonText, this)}) {
         spalte->addWidget(w);
     }
 

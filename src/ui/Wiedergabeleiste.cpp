@@ -2,6 +2,8 @@
 
 #include "sources/DateiQuelle.h"
 #include "state/Studio.h"
+#include "ui/Halter.h"
+#include "ui/Textfeld.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -10,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 
 #include <algorithm>
@@ -40,24 +43,44 @@ QToolButton* knopf(QWidget* eltern, const char* name) {
     return k;
 }
 
-/// Holds a label whose text changes with every frame. The label's new text would lay out the bar
-/// and, through it, the window; here it reaches only this holder, which has no layout. The holder
-/// stands in the bar with the label's hints as the bar last read them; its minimum width, set for
-/// the widest text, keeps every text within it.
-class Halter : public QWidget {
+/// A slider that, for a new value, repaints only the stretch between its handle's old and new
+/// places: only there do the handle and the groove's fill, which reaches the handle, change. A
+/// QSlider repaints all of itself, at every frame of a recording.
+class Regler : public QSlider {
 public:
-    Halter(QLabel* label, QWidget* eltern) : QWidget(eltern), _label(label) {
-        label->setParent(this);
-        setSizePolicy(label->sizePolicy());
-    }
-    QSize sizeHint() const override { return _label->sizeHint(); }
-    QSize minimumSizeHint() const override { return _label->minimumSizeHint(); }
+    explicit Regler(QWidget* eltern) : QSlider(Qt::Horizontal, eltern) {}
 
 protected:
-    void resizeEvent(QResizeEvent* /*ereignis*/) override { _label->setGeometry(rect()); }
+    void sliderChange(SliderChange aenderung) override {
+        const QRect neu = griff();
+        if (aenderung != SliderValueChange || !_griff || _fuerGroesse != size()) {
+            QSlider::sliderChange(aenderung);
+        } else if (neu != *_griff) {
+            // A few pixels more, for what the style draws about the handle's edges.
+            const QRect weg = neu.united(*_griff);
+            update(QRect(weg.left() - 2, 0, weg.width() + 4, height()));
+        }
+        _griff = neu;
+        _fuerGroesse = size();
+    }
+    void changeEvent(QEvent* ereignis) override {
+        // Another style may place the handle elsewhere.
+        if (ereignis->type() == QEvent::StyleChange) {
+            _griff.reset();
+        }
+        QSlider::changeEvent(ereignis);
+    }
 
 private:
-    QLabel* _label;
+    QRect griff() const {
+        QStyleOptionSlider art;
+        initStyleOption(&art);
+        return style()->subControlRect(QStyle::CC_Slider, &art, QStyle::SC_SliderHandle, this);
+    }
+
+    /// Where the handle stands for the value before, at the size then.
+    std::optional<QRect> _griff;
+    QSize _fuerGroesse;
 };
 
 QIcon symbolAus(const QWidget* w, const char* thema, QStyle::StandardPixmap ersatz) {
@@ -76,9 +99,8 @@ QString zeitText(std::int64_t bild, std::int64_t bilder) {
 
 Wiedergabeleiste::Wiedergabeleiste(Studio& studio, QWidget* parent)
     : QWidget(parent), _studio(studio), _zurueck(knopf(this, "bildZurueck")),
-      _spielen(knopf(this, "spielen")), _vor(knopf(this, "bildVor")),
-      _regler(new QSlider(Qt::Horizontal, this)), _bild(new QLabel(this)), _zeit(new QLabel(this)),
-      _schleife(new QCheckBox(tr("Schleife"), this)) {
+      _spielen(knopf(this, "spielen")), _vor(knopf(this, "bildVor")), _regler(new Regler(this)),
+      _bild(new Textfeld(this)), _zeit(new Textfeld(this)), _schleife(new QCheckBox(tr("Schleife"), this)) {
     setObjectName(QStringLiteral("wiedergabeleiste"));
     // Its own background: a new frame number then repaints the bar, not the window beneath it.
     setAutoFillBackground(true);

@@ -7,6 +7,7 @@
 #include "state/Studio.h"
 #include "ui/Hauptansicht.h"
 #include "ui/Hauptfenster.h"
+#include "ui/Textfeld.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -188,7 +189,8 @@ private slots:
     }
 
     // New numbers come with most frames: they are shown without laying out the strip anew, which
-    // would lay out the window around it as well.
+    // would lay out the window around it as well, and each is shaped once, for its hint and all
+    // its paints; an unchanged one not again.
     void neueZahlenOhneLayout() {
         Farbskala skala(studio());
         skala.resize(Farbskala::breite, 480);
@@ -196,12 +198,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&skala));
         skala.bereichZeigen(bereich(1000, 1200, false));
         QApplication::processEvents();
+        skala.repaint();
+        const auto* oben = dynamic_cast<const Textfeld*>(&skala.zahlOben());
+        const auto* mitte = dynamic_cast<const Textfeld*>(&skala.zahlMitte());
+        QVERIFY(oben && mitte);
+        const int obenVorher = oben->vorbereitungen();
+        const int mitteVorher = mitte->vorbereitungen();
         Ereigniszaehler layouts(skala, QEvent::LayoutRequest);
         skala.bereichZeigen(bereich(1001, 1203, false));
         QApplication::processEvents();
+        skala.repaint();
+        skala.bereichZeigen(bereich(1001, 1203, false));
+        skala.repaint();
         QCOMPARE(skala.zahlOben().text(), QString("1203"));
+        QCOMPARE(skala.zahlMitte().text(), QString("1102"));
         QCOMPARE(skala.zahlUnten().text(), QString("1001"));
         QCOMPARE(layouts.anzahl, 0);
+        QCOMPARE(oben->vorbereitungen(), obenVorher + 1);
+        QCOMPARE(mitte->vorbereitungen(), mitteVorher + 1);
     }
 
     // The numbers stand only beside a picture of the scale's kind: while the difference

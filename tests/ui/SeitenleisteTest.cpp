@@ -86,7 +86,8 @@ private slots:
                 titel << gruppe->title();
             }
         }
-        QCOMPARE(titel, QStringList({"Wärme", "Werkzeuge", "Aufnahme", "Temperatur", "Darstellung", "Quelle"}));
+        QCOMPARE(titel,
+                 QStringList({"Wärme", "Werkzeuge", "Aufnahme", "Temperatur", "Darstellung", "Quelle"}));
         QCOMPARE(s.findChild<QGroupBox*>("werkzeuge")->title(), "Werkzeuge");
         s.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s));
@@ -402,6 +403,44 @@ private slots:
         st.tonSetzen(false);
         st.zahlenAuffrischen();
         QVERIFY(ton->text().endsWith("Bildmitte."));
+    }
+
+    // The frequency and the stack count change with the frames: the tools' column is laid out
+    // anew only for a number that takes or gives back a line, and every line stays in view.
+    void neueZahlenOhneLayout() {
+        Bett b;
+        Studio& st = b.studio();
+        TEIL(QLabel, ton, b, "tonText");
+        TEIL(QLabel, stapel, b, "stapelText");
+        TEIL(QGroupBox, werkzeuge, b, "werkzeuge");
+        st.tonSetzen(true);
+        st.superresSetzen(true);
+        // Tall as in its scroll area, where it never lacks the room for its lines.
+        b.seite().resize(Seitenleiste::breite, 1600);
+        b.seite().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b.seite()));
+        b.bilder(1);
+        st.zahlenAuffrischen();
+        QApplication::processEvents();
+        Ereigniszaehler layouts(*werkzeuge, QEvent::LayoutRequest);
+        const auto hoehen = [&] {
+            return std::pair(ton->heightForWidth(ton->width()), stapel->heightForWidth(stapel->width()));
+        };
+        int zeilenwechsel = 0;
+        const int bilder = 12;
+        for (int i = 0; i < bilder; ++i) {
+            const auto vorher = hoehen();
+            const QString stapelVorher = stapel->text();
+            b.bilder(1);
+            st.zahlenAuffrischen();
+            QApplication::processEvents();
+            QVERIFY(stapel->text() != stapelVorher);
+            zeilenwechsel += hoehen() != vorher ? 1 : 0;
+            QCOMPARE(ton->height(), ton->heightForWidth(ton->width()));
+            QCOMPARE(stapel->height(), stapel->heightForWidth(stapel->width()));
+        }
+        QVERIFY2(zeilenwechsel < bilder, "the case needs numbers that keep their lines");
+        QCOMPARE(layouts.anzahl, zeilenwechsel);
     }
 
     void kennzeileWarnungNurBeiLiveKamera() {

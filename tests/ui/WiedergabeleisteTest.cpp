@@ -15,13 +15,32 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace glimmwarte;
 using namespace glimmwarte::test;
 using namespace std::chrono_literals;
+
+namespace {
+
+/// The rectangles of the paints a widget receives.
+struct Malbereiche : QObject {
+    explicit Malbereiche(QWidget& ziel) { ziel.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::Paint) {
+            rechtecke.push_back(static_cast<QPaintEvent*>(ereignis)->rect());
+        }
+        return false;
+    }
+    std::vector<QRect> rechtecke;
+};
+
+} // namespace
 
 /// The playback bar in the window, on a 250-frame recording whose clock the test moves, so that a
 /// frame comes only when the test lets 40 ms pass.
@@ -203,6 +222,49 @@ private slots:
         QCOMPARE(layouts.anzahl, 0);
         QVERIFY(leisteGemalt.anzahl > 0);
         QCOMPARE(darunter.anzahl, 0);
+    }
+
+    // A new frame repaints only the slider's stretch between its handle's old and new places; after
+    // frames and jumps either way the window shows the slider as a whole repaint draws it.
+    void reglerMaltNurDenWegDesGriffs() {
+        aufbauen();
+        abspielen();
+        ticks(1);
+        QVERIFY(bei(1));
+        QApplication::processEvents();
+        auto* regler = teil<QSlider>("bildRegler");
+        Malbereiche bereiche(*regler);
+        const auto wieGanz = [&] {
+            QApplication::processEvents();
+            const QPoint ort = regler->mapTo(fenster.get(), QPoint());
+            const QImage gezeigt =
+                fenster->windowHandle()
+                    ->screen()
+                    ->grabWindow(fenster->winId(), ort.x(), ort.y(), regler->width(), regler->height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+            // A grab paints the whole slider, which is not the window's repaint.
+            const std::size_t gemalt = bereiche.rechtecke.size();
+            const QImage ganz = regler->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            bereiche.rechtecke.resize(gemalt);
+            return gezeigt == ganz;
+        };
+        for (int bild = 2; bild <= 5; ++bild) {
+            ticks(1);
+            QVERIFY(bei(bild));
+            QVERIFY(wieGanz());
+        }
+        QVERIFY(!bereiche.rechtecke.empty());
+        for (const QRect& r : bereiche.rechtecke) {
+            QVERIFY2(r.width() < regler->width() / 4, qPrintable(QString::number(r.width())));
+        }
+        teil<QToolButton>("spielen")->click();
+        QVERIFY(haelt());
+        for (const int bild : {60, 200, 20, 130}) {
+            studio().bildSpringen(bild);
+            QVERIFY(bei(bild));
+            QVERIFY2(wieGanz(), qPrintable(QString::number(bild)));
+        }
     }
 
     void ohneSchleifeEndeDerAufnahme() {
