@@ -63,8 +63,8 @@ void setze(std::uint8_t* ziel, std::ptrdiff_t index, Pixel p) {
 }
 
 // Source row `index` (w table indices) into the output pixels from `start` on, one step forward
-// or back each.
-GLIMMWARTE_ZWEIFACH
+// or back each. (Built for AVX2, each pixel is stored on its own, which waits for memory sooner
+// than the baseline's stores of four assembled pixels.)
 void zeileSetzen(std::uint8_t* ziel, Zeilenlage l, const Pixel* farben, const std::uint32_t* index, int w) {
     if (l.schritt == 1) {
         for (int x = 0; x < w; ++x) {
