@@ -32,9 +32,9 @@ void werteLesen(const std::uint8_t* roh, bool hochZuerst, std::uint16_t* ziel) {
 
 // A histogram of the statistics region over minimum … maximum; a counter never exceeds 47,376.
 // Neighbouring pixels often share a value, and an increment of the counter the one before just
-// wrote waits for that store: so each value has four counters side by side, one for each column
-// modulo `saetze`, and the counts are the sums of those. (A range as wide as a dead pixel makes it
-// takes one set: clearing the counters would cost more than the waits.)
+// wrote waits for that store: so each value has `saetze` counters side by side, one for each
+// column modulo `saetze`, and its count is their sum. (The wide range of a dead pixel takes one
+// counter per value: clearing more would cost more than the waits.)
 template <int saetze> class Haeufigkeit {
 public:
     Haeufigkeit(const std::uint16_t* werte, std::uint16_t minimum, std::uint16_t maximum)
