@@ -286,11 +286,19 @@ const std::vector<float>& Stapler::hinzu(std::span<const float> neu) {
         spalten[x] = stuetze(x, v.dx, sensorBreite - 1);
     }
     const Gleichlauf lauf = gleichlauf(spalten);
-    _zeilen.resize(static_cast<std::size_t>(sensorHoehe) * feinBreite);
-    for (int y = 0; y < sensorHoehe; ++y) {
-        verbreitern(neu.data() + y * sensorBreite, spalten, lauf,
-                    _zeilen.data() + static_cast<std::size_t>(y) * feinBreite);
-    }
+    // The fine rows go down the sensor rows in order and each blends two neighbours (or one row
+    // twice at the edge): two widened rows, one for even and one for odd sensor rows, are all
+    // that is ever needed, and they stay in the nearest cache.
+    _zeilen.resize(2 * static_cast<std::size_t>(feinBreite));
+    std::array<int, 2> verbreitert = {-1, -1};
+    const auto verbreiterteZeile = [&](int zeile) {
+        float* h = _zeilen.data() + static_cast<std::size_t>(zeile % 2) * feinBreite;
+        if (verbreitert[zeile % 2] != zeile) {
+            verbreitern(neu.data() + zeile * sensorBreite, spalten, lauf, h);
+            verbreitert[zeile % 2] = zeile;
+        }
+        return h;
+    };
 
     // Each pair of fine rows is reduced while it is at hand: the next frame registers against
     // that reduction, and `bezug` hands it out.
@@ -298,9 +306,9 @@ const std::vector<float>& Stapler::hinzu(std::span<const float> neu) {
     const Mischung mischung{erstes, _anteil, _sprung};
     for (int y = 0; y < feinHoehe; ++y) {
         const Stuetze st = stuetze(y, v.dy, sensorHoehe - 1);
-        mischen(_zeilen.data() + static_cast<std::size_t>(st.i0) * feinBreite,
-                _zeilen.data() + static_cast<std::size_t>(st.i1) * feinBreite, st, mischung,
-                stapel + static_cast<std::size_t>(y) * feinBreite);
+        const float* h0 = verbreiterteZeile(st.i0);
+        const float* h1 = verbreiterteZeile(st.i1);
+        mischen(h0, h1, st, mischung, stapel + static_cast<std::size_t>(y) * feinBreite);
         if (y % 2 == 1) {
             reduzieren(stapel + static_cast<std::size_t>(y - 1) * feinBreite,
                        _reduziert.data() + static_cast<std::size_t>(y / 2) * sensorBreite);
