@@ -273,7 +273,7 @@ const std::vector<float>& Stapler::hinzu(std::span<const float> neu) {
     }
     _letzteVerschiebung = v;
     if (erstes) {
-        _stapel.emplace(static_cast<std::size_t>(feinBreite) * feinHoehe);
+        _stapel.emplace(static_cast<std::size_t>(feinBreite) * feinHoehe, 0.0f);
         _reduziert.resize(sensorPixel);
     }
 
