@@ -31,15 +31,22 @@ void werteLesen(const std::uint8_t* roh, bool hochZuerst, std::uint16_t* ziel) {
 }
 
 // A histogram of the statistics region over minimum … maximum; a counter never exceeds 47,376.
-class Haeufigkeit {
+// Neighbouring pixels often share a value, and an increment of the counter the one before just
+// wrote waits for that store: so each value has `saetze` counters side by side, one for each
+// column modulo `saetze`, and its count is their sum. (The wide range of a dead pixel takes one
+// counter per value: clearing more would cost more than the waits.)
+template <int saetze> class Haeufigkeit {
 public:
     Haeufigkeit(const std::uint16_t* werte, std::uint16_t minimum, std::uint16_t maximum)
-        : _zaehler(static_cast<std::size_t>(maximum - minimum) + 1, 0) {
+        : _zaehler((static_cast<std::size_t>(maximum - minimum) + 1) * saetze, 0) {
+        static_assert((rechts - links) % saetze == 0);
         std::uint16_t* z = _zaehler.data();
         for (int y = HikBild::rand; y < HikBild::hoehe - HikBild::rand; ++y) {
             const std::uint16_t* zeile = werte + y * HikBild::breite;
-            for (int x = links; x < rechts; ++x) {
-                ++z[zeile[x] - minimum];
+            for (int x = links; x < rechts; x += saetze) {
+                for (int j = 0; j < saetze; ++j) {
+                    ++z[(zeile[x + j] - minimum) * saetze + j];
+                }
             }
         }
     }
@@ -49,12 +56,13 @@ public:
     // skipped a block at a time.
     std::uint32_t rangwert(std::uint32_t rang, bool vonOben) const {
         constexpr std::size_t block = 256;
-        const std::size_t n = _zaehler.size();
+        const std::size_t n = _zaehler.size() / saetze;
         const std::uint16_t* z = _zaehler.data();
         std::uint32_t kumuliert = 0;
         std::size_t e = 0; // entries passed, from the chosen end
         while (e + block <= n) {
-            const std::uint32_t s = summe(vonOben ? z + n - e - block : z + e, block);
+            const std::size_t erstes = vonOben ? n - e - block : e;
+            const std::uint32_t s = summe(z + erstes * saetze, block * saetze);
             if (kumuliert + s > rang) {
                 break;
             }
@@ -63,7 +71,7 @@ public:
         }
         for (;; ++e) {
             const std::size_t wert = vonOben ? n - 1 - e : e;
-            kumuliert += z[wert];
+            kumuliert += summe(z + wert * saetze, saetze);
             if (kumuliert > rang) {
                 return static_cast<std::uint32_t>(wert);
             }
@@ -107,12 +115,14 @@ std::optional<HikBild> HikBild::dekodieren(std::span<const std::uint8_t> quelle,
     }
 
     auto daten = std::make_shared<Daten>();
-    daten->roh.resize(rohBytes);
+    // Copied in as the vector grows, so that it is not zero-filled first.
     if (bytesProZeile == zeilenBytes) {
-        std::memcpy(daten->roh.data(), basis, rohBytes);
+        daten->roh.assign(basis, basis + rohBytes);
     } else {
+        daten->roh.reserve(rohBytes);
         for (int y = 0; y < rohHoehe; ++y) {
-            std::memcpy(daten->roh.data() + y * zeilenBytes, basis + y * bytesProZeile, zeilenBytes);
+            const std::uint8_t* zeile = basis + y * bytesProZeile;
+            daten->roh.insert(daten->roh.end(), zeile, zeile + zeilenBytes);
         }
     }
     daten->werte.resize(pixel);
@@ -152,9 +162,15 @@ std::optional<HikBild> HikBild::dekodieren(std::span<const std::uint8_t> quelle,
 
     // The sorted samples at k and n − 1 − k are the samples of rank k from either end.
     constexpr std::uint32_t k = statistikAnzahl / 100;
-    const Haeufigkeit haeufigkeit(w, minimum, maximum);
-    bild._unten = static_cast<std::uint16_t>(minimum + haeufigkeit.rangwert(k, false));
-    bild._oben = static_cast<std::uint16_t>(minimum + haeufigkeit.rangwert(k, true));
+    const auto rangwerte = [&](const auto& haeufigkeit) {
+        bild._unten = static_cast<std::uint16_t>(minimum + haeufigkeit.rangwert(k, false));
+        bild._oben = static_cast<std::uint16_t>(minimum + haeufigkeit.rangwert(k, true));
+    };
+    if (maximum - minimum < 8192) {
+        rangwerte(Haeufigkeit<4>(w, minimum, maximum));
+    } else {
+        rangwerte(Haeufigkeit<1>(w, minimum, maximum));
+    }
     bild._minimum = minimum;
     bild._maximum = maximum;
     bild._heiss = heiss;

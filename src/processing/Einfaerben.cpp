@@ -1,10 +1,11 @@
 #include "Einfaerben.h"
 
+#include "processing/Zweifach.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
-#include <type_traits>
 
 namespace glimmwarte {
 
@@ -61,6 +62,50 @@ void setze(std::uint8_t* ziel, std::ptrdiff_t index, Pixel p) {
     std::memcpy(ziel + index * 4, &p, 4);
 }
 
+// Source row `index` (w table indices) into the output pixels from `start` on, one step forward
+// or back each. (Built for AVX2, each pixel is stored on its own, which waits for memory sooner
+// than the baseline's stores of four assembled pixels.)
+void zeileSetzen(std::uint8_t* ziel, Zeilenlage l, const Pixel* farben, const std::uint32_t* index, int w) {
+    if (l.schritt == 1) {
+        for (int x = 0; x < w; ++x) {
+            setze(ziel, l.start + x, farben[index[x]]);
+        }
+    } else {
+        for (int x = 0; x < w; ++x) {
+            setze(ziel, l.start - x, farben[index[x]]);
+        }
+    }
+}
+
+constexpr int block = 8;
+
+// A quarter turn puts neighbouring source rows side by side, in order (three quarters) or in
+// reverse (one): the block's eight pixels of each source column are written from one address.
+// (Gathered into a run and copied, the pixels would wait for the store buffer.)
+template <bool umgekehrt>
+void laeufe(std::uint8_t* ziel, const Zeilenlage* l, const Pixel* farben, const std::uint32_t* index, int w) {
+    const std::ptrdiff_t links = umgekehrt ? l[block - 1].start : l[0].start;
+    const auto breite = static_cast<std::size_t>(w);
+    for (int x = 0; x < w; ++x) {
+        std::uint8_t* lauf = ziel + (links + l[0].schritt * x) * 4;
+        for (int j = 0; j < block; ++j) {
+            setze(lauf, umgekehrt ? block - 1 - j : j,
+                  farben[index[static_cast<std::size_t>(j) * breite + x]]);
+        }
+    }
+}
+
+// A full block of source rows `index` (block × w table indices) at the places `l`. (Built for
+// AVX2, the lookups become gathers of gathered indices, which are slower.)
+void blockSetzen(std::uint8_t* ziel, const Zeilenlage* l, const Pixel* farben, const std::uint32_t* index,
+                 int w) {
+    if (l[1].start < l[0].start) {
+        laeufe<true>(ziel, l, farben, index, w);
+    } else {
+        laeufe<false>(ziel, l, farben, index, w);
+    }
+}
+
 // Colours a w × h grid into `ziel` (w × h × 4 bytes) in the orientation: `indizes(y, index)` gives
 // the table index of every pixel of source row y, `farben` the pixel for each index. Unturned, a
 // row lands in one output row. After an odd number of quarter turns a source row becomes an
@@ -68,23 +113,13 @@ void setze(std::uint8_t* ziel, std::ptrdiff_t index, Pixel p) {
 // output pixels instead of one pixel per cache line.
 template <typename Indizes>
 void ausrichten(std::uint8_t* ziel, int w, int h, Ausrichtung a, const Pixel* farben, Indizes&& indizes) {
-    constexpr int block = 8;
     const auto breite = static_cast<std::size_t>(w);
     std::vector<std::uint32_t> puffer(block * breite);
     const std::uint32_t* index = puffer.data();
     if (a.quer()) {
         for (int y = 0; y < h; ++y) {
             indizes(y, puffer.data());
-            const Zeilenlage l = lage(w, h, a, y);
-            if (l.schritt == 1) {
-                for (int x = 0; x < w; ++x) {
-                    setze(ziel, l.start + x, farben[index[x]]);
-                }
-            } else {
-                for (int x = 0; x < w; ++x) {
-                    setze(ziel, l.start - x, farben[index[x]]);
-                }
-            }
+            zeileSetzen(ziel, lage(w, h, a, y), farben, index, w);
         }
         return;
     }
@@ -95,34 +130,36 @@ void ausrichten(std::uint8_t* ziel, int w, int h, Ausrichtung a, const Pixel* fa
             indizes(y0 + j, puffer.data() + static_cast<std::size_t>(j) * breite);
             l[j] = lage(w, h, a, y0 + j);
         }
-        if (n < block) {
-            for (int x = 0; x < w; ++x) {
-                for (int j = 0; j < n; ++j) {
-                    setze(ziel, l[j].start + l[j].schritt * x,
-                          farben[index[static_cast<std::size_t>(j) * breite + x]]);
-                }
-            }
+        if (n == block) {
+            blockSetzen(ziel, l, farben, index, w);
             continue;
         }
-        // A quarter turn puts neighbouring source rows side by side, in order (three quarters)
-        // or in reverse (one): the block's eight pixels of each source column are written from
-        // one address. (Gathered into a run and copied, the pixels would wait for the store
-        // buffer.)
-        const auto laeufe = [&](auto umgekehrt) {
-            const std::ptrdiff_t links = umgekehrt ? l[block - 1].start : l[0].start;
-            for (int x = 0; x < w; ++x) {
-                std::uint8_t* lauf = ziel + (links + l[0].schritt * x) * 4;
-                for (int j = 0; j < block; ++j) {
-                    setze(lauf, umgekehrt ? block - 1 - j : j,
-                          farben[index[static_cast<std::size_t>(j) * breite + x]]);
-                }
+        for (int x = 0; x < w; ++x) {
+            for (int j = 0; j < n; ++j) {
+                setze(ziel, l[j].start + l[j].schritt * x,
+                      farben[index[static_cast<std::size_t>(j) * breite + x]]);
             }
-        };
-        if (l[1].start < l[0].start) {
-            laeufe(std::true_type{});
-        } else {
-            laeufe(std::false_type{});
         }
+    }
+}
+
+// The table index of each of the 256 steps `quelle`: the offset above `lo`, held to 0 … m.
+GLIMMWARTE_ZWEIFACH
+void ganzIndizes(const std::uint16_t* quelle, int lo, int m, std::uint32_t* index) {
+    for (int x = 0; x < HikBild::breite; ++x) {
+        index[x] = static_cast<std::uint32_t>(std::clamp(quelle[x] - lo, 0, m));
+    }
+}
+
+// The table index of each of the w values `quelle` between lo and lo + s, in single precision.
+// Held to 0 … 255 before the conversion, which gives the same index as holding it after; NaN
+// compares false and lands on entry 0.
+GLIMMWARTE_ZWEIFACH
+void fliessIndizes(const float* quelle, int w, float lo, float s, std::uint32_t* index) {
+    for (int x = 0; x < w; ++x) {
+        const float t = (quelle[x] - lo) / s * 255.0f;
+        const float u = t > 0.0f ? t : 0.0f;
+        index[x] = static_cast<std::uint32_t>(static_cast<int>(u < 255.0f ? u : 255.0f));
     }
 }
 
@@ -148,12 +185,7 @@ std::vector<std::uint8_t> Einfaerben::bgra(const HikBild& bild, const Farbtabell
     std::vector<std::uint8_t> aus(static_cast<std::size_t>(HikBild::pixel) * 4);
     const std::uint16_t* werte = bild.werte().data();
     ausrichten(aus.data(), HikBild::breite, HikBild::hoehe, ausrichtung, lut.data(),
-               [&](int y, std::uint32_t* index) {
-                   const std::uint16_t* quelle = werte + y * HikBild::breite;
-                   for (int x = 0; x < HikBild::breite; ++x) {
-                       index[x] = static_cast<std::uint32_t>(std::clamp(quelle[x] - lo, 0, m));
-                   }
-               });
+               [&](int y, std::uint32_t* index) { ganzIndizes(werte + y * HikBild::breite, lo, m, index); });
     return aus;
 }
 
@@ -175,12 +207,7 @@ Eingefaerbt einfaerben(std::span<const float> werte, int breite, int hoehe, floa
     const auto farben = pixelTabelle(tabelle);
     e.bgra.resize(n * 4);
     ausrichten(e.bgra.data(), breite, hoehe, ausrichtung, farben.data(), [&](int y, std::uint32_t* index) {
-        const float* quelle = werte.data() + static_cast<std::size_t>(y) * breite;
-        // The same single-precision steps in vector code. NaN compares false and lands on entry 0.
-        for (int x = 0; x < breite; ++x) {
-            const float t = (quelle[x] - lo) / s * 255.0f;
-            index[x] = t > 0.0f ? static_cast<std::uint32_t>(static_cast<int>(std::min(t, 255.0f))) : 0;
-        }
+        fliessIndizes(werte.data() + static_cast<std::size_t>(y) * breite, breite, lo, s, index);
     });
     return e;
 }

@@ -1,6 +1,7 @@
 #include "Stapler.h"
 
 #include "processing/Nachfuehren.h"
+#include "processing/Zweifach.h"
 
 #include <array>
 #include <cmath>
@@ -23,15 +24,54 @@ void pruefen(std::span<const float> bild, const char* was) {
     }
 }
 
-using Vier = float __attribute__((vector_size(16)));
-using VierBits = std::uint32_t __attribute__((vector_size(16)));
+using Acht = float __attribute__((vector_size(32)));
+using AchtBits = std::uint32_t __attribute__((vector_size(32)));
 
-Vier betrag(Vier v) {
-    VierBits bits;
+// The absolute value in place: it clears the sign bit, as std::fabs does. (By reference, as a
+// vector of this size passed by value would depend on the instruction set.)
+void betrag(Acht& v) {
+    AchtBits bits;
     std::memcpy(&bits, &v, sizeof v);
     bits &= 0x7fffffffU;
     std::memcpy(&v, &bits, sizeof v);
-    return v;
+}
+
+// The costs of every displacement −s … +s in both axes into `kosten` (row dy, column dx), each the
+// sum of absolute differences in the order rows, then columns: the same single-precision sum as
+// one displacement at a time. Eight horizontal displacements lie side by side in the lanes of one
+// vector and four vertical ones are summed in turn, so that no sum waits on the one before. Lanes
+// and rows beyond +s are computed and dropped; with the margin of s + 8 their reads stay inside
+// the image (row index at most 186, column index at most 254).
+GLIMMWARTE_ZWEIFACH
+void sadSummen(const float* neu, const float* bezug, int s, float* kosten) {
+    constexpr int spuren = 8;
+    constexpr int gruppe = 4;
+    const int rand = s + 8;
+    const int seite = 2 * s + 1;
+    for (int dy0 = -s; dy0 <= s; dy0 += gruppe) {
+        for (int j0 = 0; j0 < seite; j0 += spuren) {
+            Acht summe[gruppe] = {};
+            for (int y = rand; y < sensorHoehe - rand; y += 2) {
+                const float* b = bezug + y * sensorBreite;
+                const float* n = neu + (y + dy0) * sensorBreite - s + j0;
+                for (int x = rand; x < sensorBreite - rand; x += 2) {
+                    const Acht bv = Acht{} + b[x];
+                    for (int g = 0; g < gruppe; ++g) {
+                        Acht a;
+                        std::memcpy(&a, n + g * sensorBreite + x, sizeof a);
+                        a -= bv;
+                        betrag(a);
+                        summe[g] += a;
+                    }
+                }
+            }
+            for (int g = 0; g < gruppe && dy0 + g <= s; ++g) {
+                for (int j = 0; j < spuren && j0 + j < seite; ++j) {
+                    kosten[(dy0 + g + s) * seite + j0 + j] = summe[g][j];
+                }
+            }
+        }
+    }
 }
 
 // Where a fine column (or row) samples the sensor grid: the two neighbouring sensor indices and
@@ -106,6 +146,56 @@ Gleichlauf gleichlauf(const std::array<Stuetze, feinBreite>& spalten) {
     return l;
 }
 
+// Sensor row `n` blended horizontally onto the fine columns.
+GLIMMWARTE_ZWEIFACH
+void verbreitern(const float* n, const std::array<Stuetze, feinBreite>& spalten, const Gleichlauf& lauf,
+                 float* __restrict h) {
+    for (int x = 0; x < 2 * lauf.von; ++x) {
+        h[x] = n[spalten[x].i0] * spalten[x].gegen + n[spalten[x].i1] * spalten[x].f;
+    }
+    // Inside the run the samples of the even and of the odd columns are neighbours in the sensor
+    // row: plain loads instead of one lookup per pixel, the same products and sums.
+    const int g = lauf.gerade;
+    const int u = lauf.ungerade;
+    for (int k = lauf.von; k < lauf.bis; ++k) {
+        h[2 * k] = n[g + k] * lauf.gewichte[0][k] + n[g + k + 1] * lauf.gewichte[1][k];
+        h[2 * k + 1] = n[u + k] * lauf.gewichte[2][k] + n[u + k + 1] * lauf.gewichte[3][k];
+    }
+    for (int x = 2 * lauf.bis; x < feinBreite; ++x) {
+        h[x] = n[spalten[x].i0] * spalten[x].gegen + n[spalten[x].i1] * spalten[x].f;
+    }
+}
+
+struct Mischung {
+    bool erstes;
+    float anteil;
+    float sprung;
+};
+
+// One fine row: the vertical blend of the widened rows `h0` and `h1`, taken as it is into the
+// first frame's stack and followed otherwise.
+GLIMMWARTE_ZWEIFACH
+void mischen(const float* h0, const float* h1, Stuetze st, Mischung m, float* __restrict z) {
+    if (m.erstes) {
+        for (int x = 0; x < feinBreite; ++x) {
+            z[x] = h0[x] * st.gegen + h1[x] * st.f;
+        }
+    } else {
+        for (int x = 0; x < feinBreite; ++x) {
+            z[x] = nachfuehren(z[x], h0[x] * st.gegen + h1[x] * st.f, m.anteil, m.sprung);
+        }
+    }
+}
+
+// The fine rows `oben` and the one below it as one sensor row: the mean of each 2 × 2 block.
+GLIMMWARTE_ZWEIFACH
+void reduzieren(const float* oben, float* __restrict z) {
+    const float* unten = oben + feinBreite;
+    for (int x = 0; x < sensorBreite; ++x) {
+        z[x] = (oben[2 * x] + oben[2 * x + 1] + unten[2 * x] + unten[2 * x + 1]) * 0.25f;
+    }
+}
+
 } // namespace
 
 float parabelVersatz(float u, float c, float w) {
@@ -127,37 +217,10 @@ Stapler::Messung Stapler::verschiebung(std::span<const float> neu, std::span<con
     pruefen(neu, "verschiebung: neu zu klein");
     pruefen(bezug, "verschiebung: bezug zu klein");
     const int s = suche > 0 ? suche : 0;
-    const int rand = s + 8;
     const int seite = 2 * s + 1;
     std::vector<float> kosten(static_cast<std::size_t>(seite) * static_cast<std::size_t>(seite));
 
-    // Eight horizontal displacements are summed side by side, each in its own accumulator and in
-    // the order rows, then columns, so every cost is the same single-precision sum as one
-    // displacement at a time. Lanes beyond +s are computed and dropped; with the margin of
-    // s + 8 their reads stay inside the row (column index at most 254).
-    // The lanes are two vectors of four, each lane its own sum; the absolute value clears the
-    // sign bit, as std::fabs does.
-    constexpr int spuren = 8;
-    for (int dy = -s; dy <= s; ++dy) {
-        for (int j0 = 0; j0 < seite; j0 += spuren) {
-            Vier summe[2] = {};
-            for (int y = rand; y < sensorHoehe - rand; y += 2) {
-                const float* b = bezug.data() + y * sensorBreite;
-                const float* n = neu.data() + (y + dy) * sensorBreite - s + j0;
-                for (int x = rand; x < sensorBreite - rand; x += 2) {
-                    const Vier bv = Vier{} + b[x];
-                    for (int h = 0; h < 2; ++h) {
-                        Vier a;
-                        std::memcpy(&a, n + x + 4 * h, sizeof a);
-                        summe[h] += betrag(a - bv);
-                    }
-                }
-            }
-            for (int j = 0; j < spuren && j0 + j < seite; ++j) {
-                kosten[static_cast<std::size_t>((dy + s) * seite + j0 + j)] = summe[j / 4][j % 4];
-            }
-        }
-    }
+    sadSummen(neu.data(), bezug.data(), s, kosten.data());
 
     std::size_t beste = 0;
     for (std::size_t i = 1; i < kosten.size(); ++i) {
@@ -188,25 +251,11 @@ Stapler::Messung Stapler::verschiebung(std::span<const float> neu, std::span<con
     return {dx, dy, bestKosten};
 }
 
-void Stapler::reduzieren(float* ziel) const {
-    const float* f = _stapel->data();
-    for (int y = 0; y < sensorHoehe; ++y) {
-        const float* oben = f + static_cast<std::size_t>(2 * y) * feinBreite;
-        const float* unten = oben + feinBreite;
-        float* z = ziel + y * sensorBreite;
-        for (int x = 0; x < sensorBreite; ++x) {
-            z[x] = (oben[2 * x] + oben[2 * x + 1] + unten[2 * x] + unten[2 * x + 1]) * 0.25f;
-        }
-    }
-}
-
 std::optional<std::vector<float>> Stapler::bezug() const {
     if (!_stapel || _stapel->empty()) {
         return std::nullopt;
     }
-    std::vector<float> r(sensorPixel);
-    reduzieren(r.data());
-    return r;
+    return _reduziert;
 }
 
 void Stapler::zuruecksetzen() {
@@ -219,14 +268,13 @@ const std::vector<float>& Stapler::hinzu(std::span<const float> neu) {
     const bool erstes = !_stapel || _stapel->empty();
     Versatz v;
     if (!erstes) {
-        _reduziert.resize(sensorPixel);
-        reduzieren(_reduziert.data());
         const Messung m = verschiebung(neu, _reduziert, 3);
         v = {m.dx, m.dy};
     }
     _letzteVerschiebung = v;
     if (erstes) {
         _stapel.emplace(static_cast<std::size_t>(feinBreite) * feinHoehe, 0.0f);
+        _reduziert.resize(sensorPixel);
     }
 
     // The sampling point of a fine pixel depends on its column and its row separately, so the
@@ -238,44 +286,32 @@ const std::vector<float>& Stapler::hinzu(std::span<const float> neu) {
         spalten[x] = stuetze(x, v.dx, sensorBreite - 1);
     }
     const Gleichlauf lauf = gleichlauf(spalten);
-    _zeilen.resize(static_cast<std::size_t>(sensorHoehe) * feinBreite);
-    for (int y = 0; y < sensorHoehe; ++y) {
-        const float* n = neu.data() + y * sensorBreite;
-        float* __restrict h = _zeilen.data() + static_cast<std::size_t>(y) * feinBreite;
-        const auto einzeln = [&](int von, int bis) {
-            for (int x = von; x < bis; ++x) {
-                const Stuetze& st = spalten[x];
-                h[x] = n[st.i0] * st.gegen + n[st.i1] * st.f;
-            }
-        };
-        einzeln(0, 2 * lauf.von);
-        // Inside the run the samples of the even and of the odd columns are neighbours in the
-        // sensor row: plain loads instead of one lookup per pixel, the same products and sums.
-        const int g = lauf.gerade;
-        const int u = lauf.ungerade;
-        for (int k = lauf.von; k < lauf.bis; ++k) {
-            h[2 * k] = n[g + k] * lauf.gewichte[0][k] + n[g + k + 1] * lauf.gewichte[1][k];
-            h[2 * k + 1] = n[u + k] * lauf.gewichte[2][k] + n[u + k + 1] * lauf.gewichte[3][k];
+    // The fine rows go down the sensor rows in order and each blends two neighbours (or one row
+    // twice at the edge): two widened rows, one for even and one for odd sensor rows, are all
+    // that is ever needed, and they stay in the nearest cache.
+    _zeilen.resize(2 * static_cast<std::size_t>(feinBreite));
+    std::array<int, 2> verbreitert = {-1, -1};
+    const auto verbreiterteZeile = [&](int zeile) {
+        float* h = _zeilen.data() + static_cast<std::size_t>(zeile % 2) * feinBreite;
+        if (verbreitert[zeile % 2] != zeile) {
+            verbreitern(neu.data() + zeile * sensorBreite, spalten, lauf, h);
+            verbreitert[zeile % 2] = zeile;
         }
-        einzeln(2 * lauf.bis, feinBreite);
-    }
+        return h;
+    };
 
+    // Each pair of fine rows is reduced while it is at hand: the next frame registers against
+    // that reduction, and `bezug` hands it out.
     float* stapel = _stapel->data();
-    const float anteil = _anteil;
-    const float sprung = _sprung;
+    const Mischung mischung{erstes, _anteil, _sprung};
     for (int y = 0; y < feinHoehe; ++y) {
         const Stuetze st = stuetze(y, v.dy, sensorHoehe - 1);
-        const float* h0 = _zeilen.data() + static_cast<std::size_t>(st.i0) * feinBreite;
-        const float* h1 = _zeilen.data() + static_cast<std::size_t>(st.i1) * feinBreite;
-        float* z = stapel + static_cast<std::size_t>(y) * feinBreite;
-        if (erstes) {
-            for (int x = 0; x < feinBreite; ++x) {
-                z[x] = h0[x] * st.gegen + h1[x] * st.f;
-            }
-        } else {
-            for (int x = 0; x < feinBreite; ++x) {
-                z[x] = nachfuehren(z[x], h0[x] * st.gegen + h1[x] * st.f, anteil, sprung);
-            }
+        const float* h0 = verbreiterteZeile(st.i0);
+        const float* h1 = verbreiterteZeile(st.i1);
+        mischen(h0, h1, st, mischung, stapel + static_cast<std::size_t>(y) * feinBreite);
+        if (y % 2 == 1) {
+            reduzieren(stapel + static_cast<std::size_t>(y - 1) * feinBreite,
+                       _reduziert.data() + static_cast<std::size_t>(y / 2) * sensorBreite);
         }
     }
     ++_bilder;

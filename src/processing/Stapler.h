@@ -68,15 +68,15 @@ public:
     Versatz letzteVerschiebung() const { return _letzteVerschiebung; }
 
 private:
-    void reduzieren(float* ziel) const;
-
     float _anteil = 0.15f;
     float _sprung = 30.0f;
     std::optional<std::vector<float>> _stapel;
     std::int64_t _bilder = 0;
     Versatz _letzteVerschiebung;
-    // Reused per frame so that `hinzu` allocates nothing once the stack exists.
+    // The stack reduced, made by `hinzu` for `bezug` and the next registration; valid while the
+    // stack is not empty.
     std::vector<float> _reduziert;
+    // Reused per frame so that `hinzu` allocates nothing once the stack exists.
     std::vector<float> _zeilen;
 };
 

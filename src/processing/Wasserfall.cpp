@@ -69,10 +69,10 @@ std::optional<Eingefaerbt> Wasserfall::bgra(const Farbtabelle& tabelle, Bereich 
         const float spanne = Differenz::spanne(bild);
         return einfaerben(bild, _breite, _anzahl, -spanne, spanne, tabelle, Ausrichtung());
     }
-    // Every fifth value of the picture, in that order.
-    _proben.clear();
-    for (std::size_t i = 0; i < bild.size(); i += 5) {
-        _proben.push_back(bild[i]);
+    // Every fifth value of the picture, in that order, into a buffer sized first.
+    _proben.resize((bild.size() + 4) / 5);
+    for (std::size_t i = 0; i < _proben.size(); ++i) {
+        _proben[i] = bild[5 * i];
     }
     const auto [lo, hi] = anzeigebereich(_proben);
     return einfaerben(bild, _breite, _anzahl, lo, hi, tabelle, Ausrichtung());
