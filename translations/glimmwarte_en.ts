@@ -182,7 +182,7 @@
 <context>
     <name>glimmwarte::Farbskala</name>
     <message>
-        <location filename="../src/ui/Farbskala.cpp" line="+113"/>
+        <location filename="../src/ui/Farbskala.cpp" line="+119"/>
         <source>wärmer</source>
         <translation>warmer</translation>
     </message>
@@ -205,7 +205,7 @@
 <context>
     <name>glimmwarte::Hauptansicht</name>
     <message>
-        <location filename="../src/ui/Hauptansicht.cpp" line="+120"/>
+        <location filename="../src/ui/Hauptansicht.cpp" line="+123"/>
         <source>jetzt</source>
         <translation>now</translation>
     </message>
@@ -417,7 +417,7 @@
         <translation>Back to Camera</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+26"/>
         <source>Temperaturänderung</source>
         <translation>Temperature change</translation>
     </message>
@@ -532,7 +532,7 @@
     <message>
         <location line="+5"/>
         <source>Die Kalibrierung der laufenden Aufnahme ist nicht gesichert: %1</source>
-        <translation>The running recording's calibration is not saved: %1</translation>
+        <translation>The running recording&apos;s calibration is not saved: %1</translation>
     </message>
     <message>
         <location line="+23"/>
@@ -732,7 +732,7 @@
 <context>
     <name>glimmwarte::Werkzeugbereich</name>
     <message>
-        <location filename="../src/ui/Werkzeugbereich.cpp" line="+35"/>
+        <location filename="../src/ui/Werkzeugbereich.cpp" line="+37"/>
         <source>Bezug steht</source>
         <translation>Reference set</translation>
     </message>
@@ -802,7 +802,7 @@
         <translation>Volume</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+44"/>
         <source>Ruht, solange das Differenzbild an ist.</source>
         <translation>Paused while the difference image is on.</translation>
     </message>
@@ -815,22 +815,22 @@
 <context>
     <name>glimmwarte::Wiedergabeleiste</name>
     <message>
-        <location filename="../src/ui/Wiedergabeleiste.cpp" line="+29"/>
+        <location filename="../src/ui/Wiedergabeleiste.cpp" line="+32"/>
         <source>%1:%2,%3</source>
         <translation>%1:%2.%3</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+61"/>
         <source>Bild %1 von %2</source>
         <translation>Frame %1 of %2</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+10"/>
         <source>Schleife</source>
         <translation>Loop</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Nach dem letzten Bild von vorn beginnen</source>
         <translation>Start over after the last frame</translation>
     </message>
@@ -845,7 +845,7 @@
         <translation>One frame forward (→)</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+42"/>
         <source>Abspielen (Leertaste)</source>
         <translation>Play (Space)</translation>
     </message>
@@ -858,7 +858,7 @@
 <context>
     <name>glimmwarte::Zustandshinweis</name>
     <message>
-        <location filename="../src/ui/Zustandshinweis.cpp" line="+17"/>
+        <location filename="../src/ui/Zustandshinweis.cpp" line="+19"/>
         <source>Ende der Aufnahme</source>
         <translation>End of recording</translation>
     </message>
@@ -887,7 +887,7 @@ Temperatures cannot be read without it.</translation>
         <translation>Glimmwarte is not allowed to use the camera.</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+26"/>
         <source>Anleitung zum Kamerazugriff öffnen</source>
         <translation>Open Camera Access Guide</translation>
     </message>
