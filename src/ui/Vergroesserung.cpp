@@ -37,8 +37,7 @@ __attribute__((target("avx2"))) void achterSpreizen(const QRgb* ein, QRgb* aus, 
     }
 }
 
-/// A row into the device's pixels, past the cache: the display reads them between two paints, so
-/// they are not in this thread's cache, and a plain store would first fetch each line it writes.
+/// A spread row copied into a row that repeats it, past the cache.
 void zeileStroemen(const QRgb* zeile, QRgb* aus, std::size_t breite) {
     std::size_t x = 0;
 #if defined(__SSE2__)
@@ -165,6 +164,10 @@ void Vergroesserung::ausmessen(const Geometrie& g) {
         }
         _achterAnfang.push_back(anfang);
     }
+    _quellZeilen = 0;
+    for (std::size_t y = 0; y < zeilen.size(); ++y) {
+        _quellZeilen += y == 0 || zeilen[y] != zeilen[y - 1] ? 1 : 0;
+    }
     _spalten = std::move(spalten);
     _zeilen = std::move(zeilen);
 }
@@ -196,15 +199,21 @@ void Vergroesserung::zeileSpreizen(const QRgb* ein, QRgb* aus) const {
     }
 }
 
-void Vergroesserung::spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenAbstand) const {
+void Vergroesserung::spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenAbstand, bool stroemen) const {
     const std::size_t breite = _spalten.size();
-    _zeile.resize(breite);
+    const QRgb* gespreizt = nullptr;
     for (std::size_t y = 0; y < _zeilen.size(); ++y) {
-        if (y == 0 || _zeilen[y] != _zeilen[y - 1]) {
-            zeileSpreizen(reinterpret_cast<const QRgb*>(bild.constScanLine(_zeilen[y])), _zeile.data());
+        auto* aus = reinterpret_cast<QRgb*>(ziel + static_cast<qsizetype>(y) * zeilenAbstand);
+        if (y > 0 && _zeilen[y] == _zeilen[y - 1]) {
+            if (stroemen) {
+                zeileStroemen(gespreizt, aus, breite);
+            } else {
+                std::memcpy(aus, gespreizt, breite * sizeof(QRgb));
+            }
+        } else {
+            zeileSpreizen(reinterpret_cast<const QRgb*>(bild.constScanLine(_zeilen[y])), aus);
+            gespreizt = aus;
         }
-        zeileStroemen(_zeile.data(),
-                      reinterpret_cast<QRgb*>(ziel + static_cast<qsizetype>(y) * zeilenAbstand), breite);
     }
 #if defined(__SSE2__)
     _mm_sfence();
@@ -273,7 +282,12 @@ void Vergroesserung::malen(QPainter& p, const QRect& flaeche, const QRectF& ziel
         return;
     }
     if (uchar* pixel = geraetePixel(p)) {
-        spreizen(bild, pixel, static_cast<const QImage*>(p.paintEngine()->paintDevice())->bytesPerLine());
+        // The display reads the device's pixels between two paints, so they are not in this
+        // thread's cache, and a plain store first fetches each line it writes. Measured in the
+        // window, streaming the copies pays where each spread row has three or more of them;
+        // with two or three the plain copies cost less.
+        spreizen(bild, pixel, static_cast<const QImage*>(p.paintEngine()->paintDevice())->bytesPerLine(),
+                 _zeilen.size() >= 3 * _quellZeilen);
         _zuletztGespreizt = true;
         return;
     }
@@ -282,7 +296,7 @@ void Vergroesserung::malen(QPainter& p, const QRect& flaeche, const QRectF& ziel
             _gross = QImage(static_cast<int>(_spalten.size()), static_cast<int>(_zeilen.size()),
                             QImage::Format_RGB32);
         }
-        spreizen(bild, _gross.bits(), _gross.bytesPerLine());
+        spreizen(bild, _gross.bits(), _gross.bytesPerLine(), false);
         _grossAus = bild.cacheKey();
     }
     // One device pixel to one: the world undoes the device's scale. Where that does not come out

@@ -48,7 +48,8 @@ private:
 
     void ausmessen(const Geometrie& g);
     /// Writes the enlarged picture's rows, `zeilenAbstand` bytes apart, from its first pixel on.
-    void spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenAbstand) const;
+    /// `stroemen`: the copies of a spread row go past the cache.
+    void spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenAbstand, bool stroemen) const;
     /// One source row spread into `aus`, which has room for the covered width.
     void zeileSpreizen(const QRgb* ein, QRgb* aus) const;
     /// The covered pixels' first one in the painter's own picture, when it may be written directly.
@@ -61,6 +62,8 @@ private:
     QPoint _ursprung;
     std::vector<int> _spalten;
     std::vector<int> _zeilen;
+    /// How many distinct source rows the row table holds.
+    std::size_t _quellZeilen = 0;
     /// The column table as runs of one source column, which a row is spread by.
     struct Lauf {
         int quelle;
@@ -72,9 +75,6 @@ private:
     /// Empty where a group spans more than eight source columns (a shrunk picture).
     std::vector<int> _achterAnfang;
     std::vector<std::int32_t> _achterSpalten;
-
-    /// The row being spread, before it is written into each of its device rows.
-    mutable std::vector<QRgb> _zeile;
 
     QImage _gross;
     qint64 _grossAus = 0;
