@@ -284,8 +284,9 @@ void Vergroesserung::malen(QPainter& p, const QRect& flaeche, const QRectF& ziel
     if (uchar* pixel = geraetePixel(p)) {
         // The display reads the device's pixels between two paints, so they are not in this
         // thread's cache, and a plain store first fetches each line it writes. Measured in the
-        // window, streaming the copies pays where each spread row has three or more of them;
-        // with two or three the plain copies cost less.
+        // window, streaming the copies pays where a spread row fills three device rows or more
+        // (the camera's picture in a large window); for the two or three of the stacked picture,
+        // plain copies cost less.
         spreizen(bild, pixel, static_cast<const QImage*>(p.paintEngine()->paintDevice())->bytesPerLine(),
                  _zeilen.size() >= 3 * _quellZeilen);
         _zuletztGespreizt = true;
