@@ -197,4 +197,12 @@ Anzeigebereich anzeigebereich(std::span<float> probe, bool strecken) {
     return b;
 }
 
+void ausduennen(std::span<const float> werte, std::size_t schritt, std::vector<float>& probe) {
+    // Sized first, so that the copy is a plain loop.
+    probe.resize((werte.size() + schritt - 1) / schritt);
+    for (std::size_t i = 0; i < probe.size(); ++i) {
+        probe[i] = werte[schritt * i];
+    }
+}
+
 } // namespace glimmwarte

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 namespace glimmwarte {
 
@@ -26,5 +27,9 @@ struct Anzeigebereich {
 /// `lo` + 4, so that a flat image is not stretched over the whole palette. An empty sample gives
 /// 0 … 4. `probe` is working memory, as for `ordnungswert`.
 Anzeigebereich anzeigebereich(std::span<float> probe, bool strecken = true);
+
+/// Every `schritt`-th value of `werte` from the first, in order, into `probe`, whose buffer is
+/// reused: the sample a display range is read off.
+void ausduennen(std::span<const float> werte, std::size_t schritt, std::vector<float>& probe);
 
 } // namespace glimmwarte

@@ -256,11 +256,8 @@ void Verarbeiter::stapelWeg(const HikBild& bild, const Schnappschuss& s, Lauf& l
     }
     const std::vector<float>& stapel = s.nochmal ? *gestapelt : stapler.hinzu(bild.fliess());
 
-    // The bounds come from every ninth value only. Sized first, so that the copy is a plain loop.
-    stapelProbe.resize((stapel.size() + 8) / 9);
-    for (std::size_t i = 0; i < stapelProbe.size(); ++i) {
-        stapelProbe[i] = stapel[9 * i];
-    }
+    // The bounds come from every ninth value only.
+    ausduennen(stapel, 9, stapelProbe);
     const auto [lo, hi] = anzeigebereich(stapelProbe, d.strecken);
 
     Eingefaerbt farbig = einfaerben(stapel, static_cast<int>(Stapler::breite),

@@ -69,11 +69,8 @@ std::optional<Eingefaerbt> Wasserfall::bgra(const Farbtabelle& tabelle, Bereich 
         const float spanne = Differenz::spanne(bild);
         return einfaerben(bild, _breite, _anzahl, -spanne, spanne, tabelle, Ausrichtung());
     }
-    // Every fifth value of the picture, in that order, into a buffer sized first.
-    _proben.resize((bild.size() + 4) / 5);
-    for (std::size_t i = 0; i < _proben.size(); ++i) {
-        _proben[i] = bild[5 * i];
-    }
+    // Every fifth value of the picture.
+    ausduennen(bild, 5, _proben);
     const auto [lo, hi] = anzeigebereich(_proben);
     return einfaerben(bild, _breite, _anzahl, lo, hi, tabelle, Ausrichtung());
 }
