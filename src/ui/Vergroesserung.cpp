@@ -149,20 +149,18 @@ void Vergroesserung::ausmessen(const Geometrie& g) {
     // Each group reads eight source pixels from its first; near the row's end that start moves
     // back, so that the read stays inside the row.
     const int quellBreite = g.quelle.width();
-    for (std::size_t x = 0; x + 8 <= spalten.size() && quellBreite >= 8; x += 8) {
+    bool zuAcht = quellBreite >= 8;
+    for (std::size_t x = 0; zuAcht && x + 8 <= spalten.size(); x += 8) {
         const int anfang = std::min(spalten[x], quellBreite - 8);
+        _achterAnfang.push_back(anfang);
         for (std::size_t i = x; i < x + 8; ++i) {
-            if (spalten[i] - anfang >= 8) {
-                _achterAnfang.clear();
-                _achterSpalten.clear();
-                break;
-            }
+            zuAcht = zuAcht && spalten[i] - anfang < 8;
             _achterSpalten.push_back(spalten[i] - anfang);
         }
-        if (_achterSpalten.size() < x + 8) {
-            break;
-        }
-        _achterAnfang.push_back(anfang);
+    }
+    if (!zuAcht) {
+        _achterAnfang.clear();
+        _achterSpalten.clear();
     }
     _quellZeilen = 0;
     for (std::size_t y = 0; y < zeilen.size(); ++y) {
@@ -216,7 +214,9 @@ void Vergroesserung::spreizen(const QImage& bild, uchar* ziel, qsizetype zeilenA
         }
     }
 #if defined(__SSE2__)
-    _mm_sfence();
+    if (stroemen) {
+        _mm_sfence();
+    }
 #endif
 }
 
